@@ -1,0 +1,79 @@
+// Controls of the headless back end, for tests: off-screen rendering, a virtual clock that
+// advances 1000/60 ms per flip and by every sleep, scripted input, recorded audio and a scripted
+// start-up dialog. Nothing here is used by the game itself.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui.h"
+
+namespace headless {
+
+// Thrown by EndProgram and FatalError under the headless back end, so a test can watch a whole
+// run of the program end.
+struct ProgramExit {
+  int status;
+  std::string message;
+};
+
+// Chooses the headless back end and resets its clock, input, audio log, hooks and dialog script.
+// Call before StartPlatform.
+void Start();
+// Closes graphics and audio and forgets everything, ready for the next Start.
+void Stop();
+
+int FlipCount();
+// Called at the end of every flip with the number of flips so far.
+void OnFlip(std::function<void(int flip)> hook);
+// Called after every sleep with the virtual clock.
+void OnDelay(std::function<void(int clock)> hook);
+void AdvanceClock(int milliseconds);
+
+// Input, delivered as the window system would.
+void PressKey(int key);  // down and up
+void SetKeyDown(int key, bool down, bool autoRepeat = false);
+void TypeText(const std::string& latin1);
+void MoveMouse(int x, int y);
+void SetMouseButton(int button, bool down);
+void RequestClose();
+void RequestTerminate();
+void ChangeFocus();
+
+// Audio record: "load", "play", "cue", "volume", "pause", "unpause", "stop".
+struct AudioEvent {
+  std::string op;
+  std::string file;  // the sound's file name as loaded
+  int channel;       // 0 for loads
+  float value;       // the volume for "volume"
+};
+const std::vector<AudioEvent>& AudioLog();
+
+// The dialog's answers: each event the next WaitGuiEvent returns. A kGadgetAction on a radio
+// button selects it. An empty script answers kWindowClose.
+struct GuiScriptStep {
+  GuiEventKind kind;
+  std::string gadgetLabel;  // the source, found by its label
+};
+void ScriptGui(std::vector<GuiScriptStep> steps);
+// Labels of the gadgets created so far, with their geometry, in creation order.
+struct GuiGadgetRecord {
+  std::string kind;  // "window", "panel", "radio", "button"
+  std::string label;
+  int x, y, width, height;
+  std::string parentLabel;
+  std::string tooltip;
+};
+std::vector<GuiGadgetRecord> GuiGadgets();
+
+// Images loaded so far, in order, with their handle.
+struct ImageLoadRecord {
+  std::string path;
+  int flags;
+  float handleX, handleY;
+  int flipsBefore;
+};
+const std::vector<ImageLoadRecord>& ImageLoads();
+
+}  // namespace headless

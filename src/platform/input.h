@@ -1,0 +1,30 @@
+// Polled keyboard and mouse. Keys are Windows virtual-key codes. Every query first processes the
+// pending window-system events, so a loop that only asks stays responsive.
+#pragma once
+
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyReturn = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr int kKeyF1 = 112;
+constexpr int kKeyN = 78;
+constexpr int kKeyP = 80;
+constexpr int kKeyY = 89;
+
+// Presses of the key since the last question about it; asking clears the count. Auto-repeat
+// does not count.
+int KeyHit(int key);
+bool KeyDown(int key);
+// The next typed character (Latin-1; 8 for Backspace, 13 for Return), or 0 when none is queued.
+int GetChar();
+// Forgets every pending press, key state and typed character.
+void FlushKeys();
+
+int MouseX();
+int MouseY();
+bool MouseDown(int button);
+
+// Whether the window was asked to close since the last question (cleared by asking). A
+// termination request from the system (SIGTERM, SIGINT, the session ending) answers true from
+// then on at every question.
+bool AppTerminate();

@@ -1,0 +1,60 @@
+// Binary file streams with fixed line and integer rules, and the user's application-data folder.
+// Every "\" in a path becomes "/" before a file is opened.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+struct TStreamReadException : std::runtime_error {
+  TStreamReadException() : std::runtime_error("stream read error") {}
+};
+struct TStreamWriteException : std::runtime_error {
+  TStreamWriteException() : std::runtime_error("stream write error") {}
+};
+
+class TStream {
+ public:
+  explicit TStream(std::FILE* file);
+  ~TStream();
+  TStream(const TStream&) = delete;
+  TStream& operator=(const TStream&) = delete;
+
+  // Reads up to LF (consumed) or NUL (consumed) or the end of the file; CR bytes are dropped;
+  // each byte becomes the character of the same code (Latin-1).
+  std::string ReadLine();
+  // Four bytes, least significant first, two's complement; fewer than four left throws
+  // TStreamReadException.
+  std::int32_t ReadInt();
+  // One byte per character (the low 8 bits), then CR LF; false when not all were written.
+  bool WriteLine(const std::string& text);
+  // Throws TStreamWriteException when no byte could be written.
+  void WriteInt(std::int32_t value);
+  // True when the read position equals the size the file had when it was opened.
+  bool Eof();
+  // Flushes everything written to the disk; false on failure.
+  bool Sync();
+  // Closes the file; false when flushing what was written failed.
+  bool Close();
+
+ private:
+  std::FILE* file_;
+  long size_ = 0;
+};
+
+std::string PlatformPath(std::string path);
+// nullptr when the file cannot be opened.
+std::unique_ptr<TStream> ReadStream(const std::string& path);
+// Creates or truncates; nullptr when the file cannot be opened.
+std::unique_ptr<TStream> WriteStream(const std::string& path);
+
+// %APPDATA% on Windows, else $XDG_DATA_HOME or $HOME/.local/share; no trailing separator. Empty
+// when it cannot be determined.
+std::string GetUserAppDir();
+// Creates the folder and its missing parents; true when it exists afterwards.
+bool CreateFolders(const std::string& path);
+// Replaces `to` by `from` in one step; false on failure.
+bool RenameFile(const std::string& from, const std::string& to);
+bool DeleteFile(const std::string& path);

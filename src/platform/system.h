@@ -1,0 +1,30 @@
+// System services: title, clock, sleep, random numbers, pointer, icon, ending the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Sets up the chosen back end and makes the program's own folder the working directory.
+void StartPlatform();
+
+void SetAppTitle(const std::string& title);
+const std::string& AppTitle();
+
+int MilliSecs();
+void Delay(int milliseconds);
+
+// A generator of uniform integers that gives the same sequence for the same seed everywhere.
+void SeedRnd(int seed);
+// A uniform integer from low to high inclusive.
+int Rand(int low, int high);
+
+void HidePointer();
+// Makes the first image of an .ico file the game window's big icon; a missing or unreadable
+// file is ignored.
+void SetWindowIcon(const std::string& path);
+
+// Ends the program with the status.
+[[noreturn]] void EndProgram(int status);
+// Stops the program with exit status 1 after showing the message (stderr and, where a display
+// exists, a message box).
+[[noreturn]] void FatalError(const std::string& message);
