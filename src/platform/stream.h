@@ -30,9 +30,10 @@ class TStream {
   std::int32_t ReadInt();
   // One byte per character (the low 8 bits), then CR LF; false when not all were written.
   bool WriteLine(const std::string& text);
-  // Throws TStreamWriteException when no byte could be written.
+  // Throws TStreamWriteException when the four bytes could not all be written.
   void WriteInt(std::int32_t value);
-  // True when the read position equals the size the file had when it was opened.
+  // True when the read position equals the size the file had when it was opened (or the file
+  // ran out of bytes before that, having shrunk meanwhile).
   bool Eof();
   // Flushes everything written to the disk; false on failure.
   bool Sync();
