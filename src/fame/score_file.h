@@ -1,8 +1,17 @@
 // The hall of fame's file, <application-data folder>/Zirkulon/scores.dat.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
+class TStream;
+
+// Empty when the application-data folder cannot be determined.
 std::string ScoreFilePath();
 void LoadHallOfFame();
 void SaveHallOfFame();
+
+// For tests: how the save opens its temporary file for writing, in place of WriteStream (an
+// empty function puts WriteStream back).
+void SetScoreWriteOpener(std::function<std::unique_ptr<TStream>(const std::string& path)> opener);

@@ -1,0 +1,139 @@
+#include "fame/hall_of_fame.h"
+
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "shell/bitmap_text.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr int kMaxNameLength = 8;
+
+struct FameRow {
+  const char* name;
+  int score, maxInARow, rounds;
+};
+
+constexpr FameRow kDefaultTable[kFameRows] = {
+    {"QUILBO", 500, 5, 0}, {"VORKA", 300, 4, 0}, {"PLOXEN", 250, 4, 0},  {"TRUMIKA", 200, 4, 0},
+    {"ZEBRO", 150, 4, 0},  {"WUMP", 100, 4, 0},  {"GRAFENOX", 50, 4, 0},
+};
+
+// The rows the table holds: seven once start-up has created it.
+int TableRows() {
+  size_t rows = kFameRows;
+  for (size_t size :
+       {fameNames.size(), fameScores.size(), fameMaxInARow.size(), fameRounds.size()}) {
+    if (size < rows) rows = size;
+  }
+  return static_cast<int>(rows);
+}
+
+bool IsTableRow(int row) {
+  return row >= 0 && row < TableRows();
+}
+
+}  // namespace
+
+void DrawHallOfFame(int row) {
+  SetColor(50, 50, 255);
+  DrawBitmapText("HALL OF FAME", 236, 170, 1.75f);
+  SetColor(0, 0, 200);
+  DrawBitmapText("NAME", 60, 205, 1.25f);
+  DrawBitmapText("SCORE", 156, 205, 1.25f);
+  DrawBitmapText("MAX IN A ROW", 264, 205, 1.25f);
+  DrawBitmapText("ROUNDS", 468, 205, 1.25f);
+
+  for (int i = 0; i < TableRows(); ++i) {
+    if (i == row && enteringName == 1) {
+      SetColor(200, 100, 10);
+    } else {
+      SetColor(100, 100, 255);
+    }
+    int y = 219 + 12 * i;
+    DrawBitmapText(fameNames[i], 50, y, 1.25f);
+    DrawBitmapText(std::to_string(fameScores[i]), 156, y, 1.25f);
+    DrawBitmapText(std::to_string(fameMaxInARow[i]), 314, y, 1.25f);
+    DrawBitmapText(std::to_string(fameRounds[i]), 492, y, 1.25f);
+  }
+}
+
+int CheckHallOfFame() {
+  int found = -1;
+  for (int i = 0; i < TableRows(); ++i) {
+    if (fameScores[i] <= score) {
+      found = i;
+      break;
+    }
+  }
+
+  if (found >= 0) {
+    enteringName = 1;
+    playerName.clear();
+    // A tie takes the row over without moving anything; otherwise the rows below make room and
+    // the lowest one is lost.
+    if (fameScores[found] != score) {
+      for (int j = TableRows() - 1; j > found; --j) {
+        fameNames[j] = fameNames[j - 1];
+        fameScores[j] = fameScores[j - 1];
+        fameMaxInARow[j] = fameMaxInARow[j - 1];
+        fameRounds[j] = fameRounds[j - 1];
+      }
+    }
+  }
+
+  // Nothing typed during play may reach the name.
+  FlushKeys();
+  return found;
+}
+
+void UpdateNameEntry(int row) {
+  SetAlpha(1.0f);
+  SetColor(200, 200, 10);
+  DrawBitmapText("GREAT SCORE! ENTER YOUR NAME:", 10, 190, 1.0f);
+
+  int typed = GetChar();
+  if (typed == kKeyBackspace) {
+    if (!playerName.empty()) {
+      playerName.pop_back();
+      --nameLength;
+    }
+  } else if (typed >= 'a' && typed <= 'z') {
+    if (static_cast<int>(playerName.size()) < kMaxNameLength) {
+      playerName.push_back(static_cast<char>(typed - 32));
+      ++nameLength;
+    }
+  }
+
+  SetColor(200, 10, 10);
+  SetScale(1.0f, 1.0f);
+  float cursorX = 50.0f + 10.0f * nameLength;
+  float cursorY = 229.0f + 12.0f * row;
+  DrawLine(cursorX, cursorY, cursorX + 10.0f, cursorY);
+
+  // The row shows the name as typed so far, every frame.
+  if (IsTableRow(row)) {
+    fameNames[row] = playerName;
+    fameScores[row] = score;
+    fameMaxInARow[row] = maxInARow;
+    fameRounds[row] = rounds;
+  }
+
+  // Asking consumes the Return, so it cannot also start a game this frame.
+  if (KeyHit(kKeyReturn) > 0) enteringName = 0;
+}
+
+void ResetHallOfFame() {
+  fameNames.resize(kFameRows);
+  fameScores.resize(kFameRows);
+  fameMaxInARow.resize(kFameRows);
+  fameRounds.resize(kFameRows);
+  for (int i = 0; i < kFameRows; ++i) {
+    fameNames[i] = kDefaultTable[i].name;
+    fameScores[i] = kDefaultTable[i].score;
+    fameMaxInARow[i] = kDefaultTable[i].maxInARow;
+    fameRounds[i] = kDefaultTable[i].rounds;
+  }
+}
