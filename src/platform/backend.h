@@ -1,6 +1,11 @@
 // Shared between the platform's own files: which back end runs, and hooks between modules.
 #pragma once
 
+#include <string>
+
+struct SDL_Window;
+struct ImageData;
+
 namespace platform_internal {
 
 bool Headless();
@@ -12,11 +17,38 @@ void PumpEvents();
 // Audio back end life.
 void StartAudio();
 void StopAudio();
-// Graphics back end life.
+
+// Graphics.
 void CloseGraphics();
-// Input state reset.
+SDL_Window* GameWindow();
+// Shows the last flipped frame again (the window was uncovered).
+void PresentLastFrame();
+// Sets the game window's icon from RGBA pixels.
+void SetGameWindowIcon(const unsigned char* rgba, int width, int height);
+// The flips so far (both back ends).
+int FlipCount();
+// Called by Flip under the headless back end, after the frame is complete.
+void HeadlessFlipped();
+void RecordImageLoad(const ImageData& image);
+
+// Input.
 void ResetInput();
-// Virtual clock (headless).
+void InjectKey(int key, bool down, bool autoRepeat);
+void InjectChar(int code);
+void InjectMouseMove(int x, int y);
+void InjectMouseButton(int button, bool down);
+void InjectCloseRequest();
+void InjectTermination();
+void InjectFocusChange();
+bool TerminationRequested();
+
+// GUI.
+void SetGuiWindowIcon(const unsigned char* rgba, int width, int height);
+void ResetGui();
+
+// The headless back end's virtual clock.
 void ResetClock();
+int VirtualClock();
+void HeadlessDelay(int milliseconds);
 
 }  // namespace platform_internal

@@ -51,12 +51,14 @@ struct AudioEvent {
 const std::vector<AudioEvent>& AudioLog();
 
 // The dialog's answers: each event the next WaitGuiEvent returns. A kGadgetAction on a radio
-// button selects it. An empty script answers kWindowClose.
+// button selects it. An empty script answers kWindowClose. With the real dialog on, the steps
+// are carried out as clicks on the real FLTK widgets (a display is needed).
 struct GuiScriptStep {
   GuiEventKind kind;
   std::string gadgetLabel;  // the source, found by its label
 };
 void ScriptGui(std::vector<GuiScriptStep> steps);
+void UseRealDialog(bool on);
 // Labels of the gadgets created so far, with their geometry, in creation order.
 struct GuiGadgetRecord {
   std::string kind;  // "window", "panel", "radio", "button"

@@ -28,3 +28,6 @@ bool MouseDown(int button);
 // termination request from the system (SIGTERM, SIGINT, the session ending) answers true from
 // then on at every question.
 bool AppTerminate();
+// Whether the system asked the program to end; unlike AppTerminate this ignores the window's
+// close box, for waits that must not answer it yet still let the program end.
+bool AppTerminationRequested();

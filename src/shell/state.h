@@ -14,8 +14,8 @@
 
 // A bullet in flight.
 struct MyBullet {
-  float x = 0, y = 0;    // centre
-  float dx = 0, dy = 0;  // step per frame
+  float x = 0, y = 0;        // centre
+  float dx = 0, dy = 0;      // step per frame
   int destX = 0, destY = 0;  // aim point at firing; the bullet leaves play once above destY
 
   static std::shared_ptr<MyBullet> New();  // appended to bulletList
@@ -51,9 +51,9 @@ struct MyLevel {
   TImage gfxObj;  // the level object's image; none on level 4
   float ballAngleAdd = 0;
   int red = 0, green = 0, blue = 0;  // tint of the play background
-  float plyAngle = 0;     // phase of the cannon's sideways swing, kept across games
-  float plyAngleADD = 0;  // added to plyAngle per frame of play
-  int gameTime = 0;       // seconds left on this level
+  float plyAngle = 0;                // phase of the cannon's sideways swing, kept across games
+  float plyAngleADD = 0;             // added to plyAngle per frame of play
+  int gameTime = 0;                  // seconds left on this level
 };
 
 // One of the 40 ring slots; whether it holds a ball is in ringColor.
@@ -70,10 +70,10 @@ extern TList<MyBullet> bulletList;
 extern TList<MyExplosion> explosionList;
 extern TList<DroppingBalls> droppingList;
 
-extern std::vector<int> ringColor;                   // 40: 0 empty, 1 to 5 a ball
-extern std::vector<std::shared_ptr<MyBall>> balls;   // 40
-extern std::vector<std::shared_ptr<MyLevel>> levels; // 4: level n is element n - 1
-extern std::vector<std::string> fameNames;           // 7, row 0 the best
+extern std::vector<int> ringColor;                    // 40: 0 empty, 1 to 5 a ball
+extern std::vector<std::shared_ptr<MyBall>> balls;    // 40
+extern std::vector<std::shared_ptr<MyLevel>> levels;  // 4: level n is element n - 1
+extern std::vector<std::string> fameNames;            // 7, row 0 the best
 extern std::vector<int> fameScores;
 extern std::vector<int> fameMaxInARow;
 extern std::vector<int> fameRounds;

@@ -1,0 +1,5 @@
+#include "shell/startup.h"
+
+int main() {
+  RunZirkulon();
+}

@@ -1,0 +1,117 @@
+// The headless back end's own controls: virtual clock, hooks, scripted input and records.
+#include "platform/headless.h"
+
+#include "platform/backend.h"
+#include "platform/collision.h"
+#include "platform/image_data.h"
+
+namespace {
+
+int virtualClock = 0;
+int virtualRemainder = 0;  // sixtieths of a millisecond
+std::function<void(int)> flipHook;
+std::function<void(int)> delayHook;
+std::vector<headless::ImageLoadRecord> imageLoads;
+
+}  // namespace
+
+namespace headless {
+
+void Start() {
+  Stop();
+  platform_internal::SetHeadless(true);
+}
+
+void Stop() {
+  platform_internal::StopAudio();
+  platform_internal::CloseGraphics();
+  platform_internal::ResetGui();
+  ResetCollisions(0);
+  platform_internal::ResetInput();
+  platform_internal::ResetClock();
+  flipHook = nullptr;
+  delayHook = nullptr;
+  imageLoads.clear();
+}
+
+int FlipCount() {
+  return platform_internal::FlipCount();
+}
+void OnFlip(std::function<void(int)> hook) {
+  flipHook = std::move(hook);
+}
+void OnDelay(std::function<void(int)> hook) {
+  delayHook = std::move(hook);
+}
+void AdvanceClock(int milliseconds) {
+  virtualClock += milliseconds;
+}
+
+void PressKey(int key) {
+  platform_internal::InjectKey(key, true, false);
+  platform_internal::InjectKey(key, false, false);
+  if (key == 8 || key == 13) platform_internal::InjectChar(key);
+}
+
+void SetKeyDown(int key, bool down, bool autoRepeat) {
+  platform_internal::InjectKey(key, down, autoRepeat);
+}
+
+void TypeText(const std::string& latin1) {
+  for (unsigned char c : latin1) platform_internal::InjectChar(c);
+}
+
+void MoveMouse(int x, int y) {
+  platform_internal::InjectMouseMove(x, y);
+}
+void SetMouseButton(int button, bool down) {
+  platform_internal::InjectMouseButton(button, down);
+}
+void RequestClose() {
+  platform_internal::InjectCloseRequest();
+}
+void RequestTerminate() {
+  platform_internal::InjectTermination();
+}
+void ChangeFocus() {
+  platform_internal::InjectFocusChange();
+}
+
+const std::vector<ImageLoadRecord>& ImageLoads() {
+  return imageLoads;
+}
+
+}  // namespace headless
+
+namespace platform_internal {
+
+void ResetClock() {
+  virtualClock = 0;
+  virtualRemainder = 0;
+}
+
+int VirtualClock() {
+  return virtualClock;
+}
+
+void HeadlessDelay(int milliseconds) {
+  virtualClock += milliseconds;
+  if (auto hook = delayHook) hook(virtualClock);  // a copy: the hook may replace itself
+}
+
+// A flip takes 1000/60 ms of the virtual clock: 16 ms plus 40/60 ms carried.
+void HeadlessFlipped() {
+  virtualClock += 16;
+  virtualRemainder += 40;
+  if (virtualRemainder >= 60) {
+    virtualRemainder -= 60;
+    virtualClock += 1;
+  }
+  if (auto hook = flipHook) hook(FlipCount());
+}
+
+void RecordImageLoad(const ImageData& image) {
+  imageLoads.push_back({image.path, image.flags, image.handleX, image.handleY, FlipCount()});
+}
+
+}  // namespace platform_internal

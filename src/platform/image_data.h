@@ -1,0 +1,46 @@
+// What the platform's own files know of an image.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ImageData {
+  std::string path;
+  int width = 0;
+  int height = 0;
+  int flags = 0;
+  float handleX = 0;
+  float handleY = 0;
+  std::vector<std::uint8_t> rgba;      // row by row; the mask already applied to alpha
+  SDL_Texture* texture = nullptr;      // made on first draw
+  SDL_Texture* maskTexture = nullptr;  // alpha cut at one half, for mask blending
+
+  ImageData();
+  ~ImageData();
+  ImageData(const ImageData&) = delete;
+  ImageData& operator=(const ImageData&) = delete;
+
+  std::uint8_t AlphaAt(int x, int y) const {
+    return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3];
+  }
+};
+
+namespace platform_internal {
+
+struct DecodedPixels {
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Decodes a PNG or JPEG file (told apart by their first bytes). Empty pixels and an error text
+// on failure.
+DecodedPixels DecodeImageFile(const std::string& path, std::string& error);
+// Decodes the first image of an .ico file (32-bit bitmap or PNG); empty on failure.
+DecodedPixels DecodeIconFile(const std::string& path);
+
+}  // namespace platform_internal

@@ -1,0 +1,270 @@
+// Polled input: key-hit counts, key states, the typed-character queue, the mouse and the close
+// and termination requests. The SDL back end feeds it from window-system events; the headless
+// back end from a test's script.
+#include "platform/input.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+
+#include "platform/backend.h"
+
+namespace {
+
+constexpr int kKeyCount = 256;
+constexpr int kQueueSize = 256;
+
+struct InputState {
+  std::array<int, kKeyCount> hits{};
+  std::array<bool, kKeyCount> down{};
+  std::array<int, kQueueSize> queue{};
+  int queueStart = 0;
+  int queueLength = 0;
+  int mouseX = 0, mouseY = 0;
+  std::array<bool, 4> buttons{};
+  bool closeRequested = false;
+};
+
+InputState input;
+// Set from a signal handler, so only a lock-free flag; once set it stays set.
+std::atomic<bool> terminationRequested{false};
+
+bool ValidKey(int key) {
+  return key > 0 && key < kKeyCount;
+}
+
+void ClearKeys() {
+  input.hits.fill(0);
+  input.down.fill(false);
+  input.queueStart = input.queueLength = 0;
+}
+
+int VirtualKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 97 + (key - SDLK_KP_1);
+  switch (key) {
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return 13;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return 17;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return 18;
+    case SDLK_PAUSE:
+      return 19;
+    case SDLK_ESCAPE:
+      return 27;
+    case SDLK_SPACE:
+      return 32;
+    case SDLK_PAGEUP:
+      return 33;
+    case SDLK_PAGEDOWN:
+      return 34;
+    case SDLK_END:
+      return 35;
+    case SDLK_HOME:
+      return 36;
+    case SDLK_LEFT:
+      return 37;
+    case SDLK_UP:
+      return 38;
+    case SDLK_RIGHT:
+      return 39;
+    case SDLK_DOWN:
+      return 40;
+    case SDLK_INSERT:
+      return 45;
+    case SDLK_DELETE:
+      return 46;
+    case SDLK_KP_0:
+      return 96;
+    default:
+      return 0;
+  }
+}
+
+// Latin-1 characters of UTF-8 text; other characters are dropped.
+void QueueUtf8(const char* text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    unsigned code = *p;
+    int extra = code < 0x80 ? 0 : (code & 0xE0) == 0xC0 ? 1 : (code & 0xF0) == 0xE0 ? 2 : 3;
+    if (extra > 0) code &= 0x3F >> extra;
+    ++p;
+    for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) code = (code << 6) | (*p & 0x3F);
+    if (code >= 32 && code <= 255 && code != 127)
+      platform_internal::InjectChar(static_cast<int>(code));
+  }
+}
+
+void HandleEvent(const SDL_Event& event) {
+  using namespace platform_internal;
+  switch (event.type) {
+    case SDL_QUIT:
+      InjectTermination();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = event.type == SDL_KEYDOWN;
+      const int key = VirtualKey(event.key.keysym.sym);
+      if (key) InjectKey(key, down, event.key.repeat != 0);
+      // Backspace and Return type their control characters, with repeats like any typing.
+      if (down && (key == 8 || key == 13)) InjectChar(key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      QueueUtf8(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      InjectMouseMove(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // SDL's left, right and middle are buttons 1, 2 and 3 of the game.
+      const int button = event.button.button == SDL_BUTTON_LEFT     ? 1
+                         : event.button.button == SDL_BUTTON_RIGHT  ? 2
+                         : event.button.button == SDL_BUTTON_MIDDLE ? 3
+                                                                    : 0;
+      InjectMouseMove(event.button.x, event.button.y);
+      if (button) InjectMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          InjectCloseRequest();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          InjectFocusChange();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          PresentLastFrame();
+          break;
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+int KeyHit(int key) {
+  platform_internal::PumpEvents();
+  if (!ValidKey(key)) return 0;
+  const int hits = input.hits[key];
+  input.hits[key] = 0;
+  return hits;
+}
+
+bool KeyDown(int key) {
+  platform_internal::PumpEvents();
+  return ValidKey(key) && input.down[key];
+}
+
+int GetChar() {
+  platform_internal::PumpEvents();
+  if (input.queueLength == 0) return 0;
+  const int code = input.queue[input.queueStart];
+  input.queueStart = (input.queueStart + 1) % kQueueSize;
+  --input.queueLength;
+  return code;
+}
+
+void FlushKeys() {
+  platform_internal::PumpEvents();
+  ClearKeys();
+}
+
+int MouseX() {
+  platform_internal::PumpEvents();
+  return input.mouseX;
+}
+
+int MouseY() {
+  platform_internal::PumpEvents();
+  return input.mouseY;
+}
+
+bool MouseDown(int button) {
+  platform_internal::PumpEvents();
+  return button >= 1 && button <= 3 && input.buttons[button];
+}
+
+bool AppTerminate() {
+  platform_internal::PumpEvents();
+  if (terminationRequested.load()) return true;
+  const bool requested = input.closeRequested;
+  input.closeRequested = false;
+  return requested;
+}
+
+bool AppTerminationRequested() {
+  platform_internal::PumpEvents();
+  return terminationRequested.load();
+}
+
+namespace platform_internal {
+
+void PumpEvents() {
+  if (Headless() || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void ResetInput() {
+  input = InputState{};
+  terminationRequested = false;
+}
+
+void InjectKey(int key, bool down, bool autoRepeat) {
+  if (!ValidKey(key)) return;
+  if (down && !autoRepeat) ++input.hits[key];
+  input.down[key] = down;
+}
+
+void InjectChar(int code) {
+  if (input.queueLength == kQueueSize) return;  // a full queue drops what comes
+  input.queue[(input.queueStart + input.queueLength) % kQueueSize] = code;
+  ++input.queueLength;
+}
+
+void InjectMouseMove(int x, int y) {
+  input.mouseX = x;
+  input.mouseY = y;
+}
+
+void InjectMouseButton(int button, bool down) {
+  if (button >= 1 && button <= 3) input.buttons[button] = down;
+}
+
+void InjectCloseRequest() {
+  input.closeRequested = true;
+}
+
+void InjectTermination() {
+  terminationRequested = true;
+}
+
+// Presses made while the game had no focus, or just before, are not the player's to the game.
+void InjectFocusChange() {
+  ClearKeys();
+}
+
+bool TerminationRequested() {
+  return terminationRequested.load();
+}
+
+}  // namespace platform_internal

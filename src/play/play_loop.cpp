@@ -1,0 +1,80 @@
+#include "play/play_loop.h"
+
+#include <cmath>
+
+#include "platform/collision.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "shell/bitmap_text.h"
+#include "shell/state.h"
+
+namespace {
+
+void DrawBackground() {
+  const MyLevel& current = *levels[level - 1];
+  SetColor(current.red, current.green, current.blue);
+  SetScale(1, 1);
+  DrawImage(imgRoundBack, 0, 0);
+}
+
+// The level's clock steps once in the first frame after more than a second.
+void CountDown() {
+  if (MilliSecs() - lastTick > 1000) {
+    MyLevel& current = *levels[level - 1];
+    current.gameTime -= 1;
+    if (current.gameTime == 0) {
+      gameOver = 1;
+      timeOut = 1;
+    }
+    lastTick = MilliSecs();
+  }
+}
+
+void DrawFloorLine() {
+  if (fallFlash == 0) {
+    SetColor(100, 80, 255);
+  } else {
+    const double a = static_cast<double>(balls[0]->angle) * 10.0;
+    lineRed = static_cast<int>(220.0 + 25.0 * std::cos(a * M_PI / 180.0));
+    SetColor(lineRed, 100, 100);
+  }
+  DrawLine(40, 440, 430, 440);
+}
+
+// Nothing is drawn while paused; a termination request from the system still ends the wait.
+void PauseIfAsked() {
+  if (!KeyHit(kKeyP)) return;
+  while (!KeyHit(kKeyP) && !AppTerminationRequested()) Delay(1);
+}
+
+// Draws the banner; true once it has grown to full size.
+bool DrawEndBanner(float& zoom) {
+  SetAlpha(1.0f);
+  if (timeOut == 1) {
+    SetColor(200, 200, 80);
+    DrawBitmapText("TIME OUT", 256, 16, 2.0f);
+  }
+  SetColor(100, 100, 200);
+  DrawBitmapText("GAME OVER", static_cast<int>((640.0f - 72.0f * zoom) / 2.0f),
+                 static_cast<int>((480.0f - 8.0f * zoom) / 2.0f), zoom);
+  if (zoom >= 9.0f) return true;
+  zoom += 0.05f;
+  return false;
+}
+
+}  // namespace
+
+void PlayGame() {
+  float zoom = 0.0f;
+  while (true) {
+    DrawBackground();
+    ResetCollisions(0);
+    if (KeyHit(kKeyEscape) || AppTerminate()) return;
+    CountDown();
+    DrawFloorLine();
+    PauseIfAsked();
+    if (gameOver == 1 && DrawEndBanner(zoom)) return;
+    Flip();
+  }
+}

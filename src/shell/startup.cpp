@@ -1,0 +1,107 @@
+#include "shell/startup.h"
+
+#include "fame/score_file.h"
+#include "instructions/instructions.h"
+#include "platform/audio.h"
+#include "platform/graphics.h"
+#include "platform/gui.h"
+#include "platform/system.h"
+#include "shell/state.h"
+#include "shell/title_loop.h"
+
+namespace {
+
+// Asks for full screen or a window; closing the dialog ends the program before anything loads.
+void AskScreenMode() {
+  modeWindow = CreateGuiWindow("Zirkulon screen mode", 220, 160);
+  modePanel = CreatePanel("Select screen mode", 8, 8, 198, 80, modeWindow);
+  SetWindowIcon("icon2.ico");
+  const Gadget fullScreenButton = CreateRadioButton("Full screen", 34, 4, 120, 27, modePanel);
+  SetGadgetTooltip(fullScreenButton, "This is not recommended for Windows 10");
+  const Gadget windowedButton = CreateRadioButton("Windowed", 34, 30, 120, 27, modePanel);
+  SetGadgetTooltip(windowedButton, "Recommended for Windows 10");
+  const Gadget playButton = CreatePushButton("Play", 70, 92, 60, 34, modeWindow);
+
+  while (true) {
+    const GuiEvent event = WaitGuiEvent();
+    if (event.kind == GuiEventKind::kWindowClose || event.kind == GuiEventKind::kAppTerminate)
+      EndProgram(0);
+    if (event.kind == GuiEventKind::kGadgetAction && event.source == playButton) {
+      fullScreen = ButtonSelected(fullScreenButton) ? 1 : 0;
+      FreeGadget(modeWindow);
+      modeWindow = modePanel = 0;
+      return;
+    }
+  }
+}
+
+void ShowLoadingPicture() {
+  Flip();
+  const TImage loading = LoadImage("gfx\\loading.png", kDefaultImageFlags);
+  DrawImage(loading, 270, 229);
+  Flip();
+}
+
+void CreateArrays() {
+  ringColor.assign(kRingSlots, 0);
+  levels.assign(kLevelCount, nullptr);
+  balls.assign(kRingSlots, nullptr);
+  fameNames.assign(kFameRows, "");
+  fameScores.assign(kFameRows, 0);
+  fameMaxInARow.assign(kFameRows, 0);
+  fameRounds.assign(kFameRows, 0);
+}
+
+}  // namespace
+
+void RunZirkulon() {
+  StartPlatform();
+  bulletList.Clear();
+  explosionList.Clear();
+  droppingList.Clear();
+  SetAppTitle("Zirkulon");
+
+  AskScreenMode();
+
+  OpenGraphics(fullScreen == 1);
+  SetWindowIcon("icon2.ico");
+  HidePointer();
+  ShowLoadingPicture();
+  SeedRnd(MilliSecs());
+
+  // Backgrounds, meter, cross and font are drawn by their top-left corner...
+  imgTitle = LoadImage("gfx\\titlescreen.jpg", kDefaultImageFlags);
+  imgRoundBack = LoadImage("gfx\\bg2.jpg", kDefaultImageFlags);
+  imgPanelBack = LoadImage("gfx\\bg.jpg", kDefaultImageFlags);
+  imgSpeedMeter = LoadImage("gfx\\bullet_speed_meter.png", kDefaultImageFlags);
+  imgAim = LoadImage("gfx\\aim.png", kMaskedImage);
+  imgFont = LoadImage("gfx\\plimsotte_8x8.png", kMaskedImage);
+
+  // ...balls, bullets, explosions and level objects by their centre.
+  AutoMidHandle(true);
+  SetMaskColor(0, 0, 0);
+  imgBall = LoadImage("gfx\\ball.png", kMaskedImage);
+  imgBullet = LoadImage("gfx\\bullet.png", kMaskedImage);
+  imgExplosion = LoadImage("gfx\\explosion2.png", kMaskedImage | 8);
+  sndBlast = LoadSound("fx\\explosion.ogg", 0);
+  sndChain = LoadSound("fx\\explosion2.ogg", 0);
+  sndFallOut = LoadSound("fx\\explosion_single_large_08.ogg", 0);
+  sndHit = LoadSound("fx\\hit.ogg", 0);
+
+  CreateArrays();
+
+  sndMusic = LoadSound("music\\music.ogg", kLoopSound | 2);
+  sndFinale = LoadSound("music\\tacky_background_music.ogg", kLoopSound | 2);
+  musicChannel = CueSound(sndMusic);
+
+  LoadInstructions();
+  LoadHallOfFame();
+  SetupLevels();
+
+  SetChannelVolume(musicChannel, 1.0f);
+  SetChannelPaused(musicChannel, false);
+
+  showInstructions = 0;
+  resetAsked = 0;
+  TitleLoop();
+}
