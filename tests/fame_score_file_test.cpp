@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fame/hall_of_fame.h"
+#include "fame/score_file.h"
+#include "platform/stream.h"
+#include "shell/state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Row {
+  std::string name;
+  int score, maxInARow, rounds;
+  bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << "{" << ::testing::PrintToString(row.name) << ", " << row.score << ", " << row.maxInARow
+       << ", " << row.rounds << "}";
+}
+
+const std::vector<Row> kDefaults = {
+    {"QUILBO", 500, 5, 0}, {"VORKA", 300, 4, 0}, {"PLOXEN", 250, 4, 0},  {"TRUMIKA", 200, 4, 0},
+    {"ZEBRO", 150, 4, 0},  {"WUMP", 100, 4, 0},  {"GRAFENOX", 50, 4, 0},
+};
+
+std::vector<Row> Table() {
+  std::vector<Row> rows;
+  for (int i = 0; i < kFameRows; ++i) {
+    rows.push_back({fameNames[i], fameScores[i], fameMaxInARow[i], fameRounds[i]});
+  }
+  return rows;
+}
+
+void SetTable(const std::vector<Row>& rows) {
+  fameNames.assign(kFameRows, "");
+  fameScores.assign(kFameRows, 0);
+  fameMaxInARow.assign(kFameRows, 0);
+  fameRounds.assign(kFameRows, 0);
+  for (int i = 0; i < kFameRows; ++i) {
+    fameNames[i] = rows[i].name;
+    fameScores[i] = rows[i].score;
+    fameMaxInARow[i] = rows[i].maxInARow;
+    fameRounds[i] = rows[i].rounds;
+  }
+}
+
+std::string Int(std::uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
+}
+
+// The file bytes of a table as the game writes them.
+std::string Bytes(const std::vector<Row>& rows, const std::string& lineEnd = "\r\n") {
+  std::string bytes;
+  for (const Row& row : rows) {
+    bytes += row.name + lineEnd + Int(row.score) + Int(row.maxInARow) + Int(row.rounds);
+  }
+  return bytes;
+}
+
+// Something that is neither the defaults nor any file's table, to see what a load replaced.
+const std::vector<Row> kBefore(kFameRows, Row{"BEFORE", 9, 9, 9});
+
+// Each test gets its own application-data folder (through XDG_DATA_HOME) so the player's real
+// file is never touched, and the table starts as kBefore.
+class FameFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+      const char* value = getenv(name);
+      savedEnv_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    std::string pattern = (fs::temp_directory_path() / "zk-fame-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    appDir_ = root_ / "appdata";
+    setenv("XDG_DATA_HOME", appDir_.c_str(), 1);
+    setenv("HOME", (root_ / "home").c_str(), 1);
+    folder_ = appDir_ / "Zirkulon";
+    file_ = folder_ / "scores.dat";
+    SetTable(kBefore);
+  }
+  void TearDown() override {
+    SetScoreWriteOpener(nullptr);
+    const char* names[] = {"XDG_DATA_HOME", "HOME"};
+    for (int i = 0; i < 2; ++i) {
+      savedEnv_[i] ? setenv(names[i], savedEnv_[i]->c_str(), 1) : unsetenv(names[i]);
+    }
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  void WriteFile(const std::string& bytes) {
+    fs::create_directories(folder_);
+    std::ofstream(file_, std::ios::binary) << bytes;
+  }
+  std::string FileBytes() const {
+    std::ifstream in(file_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::vector<std::optional<std::string>> savedEnv_;
+  fs::path root_, appDir_, folder_, file_;
+};
+
+TEST_F(FameFileTest, TheFileLiesInTheGamesFolderOfTheApplicationDataFolder) {
+  EXPECT_EQ(ScoreFilePath(), file_.string());
+}
+
+TEST_F(FameFileTest, TheDefaultTableIs139BytesExactly) {
+  ResetHallOfFame();
+  SaveHallOfFame();
+  std::string expected = std::string("QUILBO\r\n") + Int(500) + Int(5) + Int(0) + "VORKA\r\n" +
+                         Int(300) + Int(4) + Int(0) + "PLOXEN\r\n" + Int(250) + Int(4) + Int(0) +
+                         "TRUMIKA\r\n" + Int(200) + Int(4) + Int(0) + "ZEBRO\r\n" + Int(150) +
+                         Int(4) + Int(0) + "WUMP\r\n" + Int(100) + Int(4) + Int(0) +
+                         "GRAFENOX\r\n" + Int(50) + Int(4) + Int(0);
+  ASSERT_EQ(expected.size(), 139u);
+  EXPECT_EQ(FileBytes(), expected);
+  EXPECT_EQ(FileBytes().substr(8, 4), std::string("\xF4\x01\x00\x00", 4));
+}
+
+TEST_F(FameFileTest, SaveThenLoadKeepsEveryRowInItsPlace) {
+  // Out of order, negative, extreme, empty, long and Latin-1 values all come back as they were.
+  const std::vector<Row> table = {
+      {"ZZ", 7, 1, 2},
+      {"", -1, -1, -1},
+      {"LONGERTHANEIGHT", 900, 12, 3},
+      {"\xC4\xE9", INT_MIN, INT_MAX, 0},
+      {"A", 0, 0, 0},
+      {"WUMP", 100, 4, 0},
+      {"GRAFENOX", 50, 4, 1},
+  };
+  SetTable(table);
+  SaveHallOfFame();
+  std::string bytes = FileBytes();
+  EXPECT_EQ(bytes, Bytes(table));
+  // Row 1, after the 16 bytes of row 0: the empty name is CR LF alone, and -1 is 255 255 255 255.
+  EXPECT_EQ(bytes.substr(16, 14), "\r\n" + std::string(12, '\xFF'));
+
+  SetTable(kBefore);
+  LoadHallOfFame();
+  EXPECT_EQ(Table(), table);
+}
+
+TEST_F(FameFileTest, LoadTakesTheFileAsItStandsOrFallsBackToTheDefaults) {
+  const std::vector<Row> unordered = {
+      {"LOW", 10, 1, 0},   {"HIGH", 9000, 20, 2}, {"MID", 300, 4, 1}, {"NEG", -5, 0, 0},
+      {"SAME", 300, 4, 1}, {"TOP", 100000, 9, 5}, {"LAST", 1, 1, 1},
+  };
+  std::string good = Bytes(unordered);
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // nullopt: no file at all
+    std::vector<Row> expected;
+  };
+  auto named = [&](std::vector<std::string> names) {
+    std::vector<Row> rows = unordered;
+    for (int i = 0; i < kFameRows; ++i) rows[i].name = names[i];
+    return rows;
+  };
+  const Case cases[] = {
+      {"missing file", std::nullopt, kDefaults},
+      {"zero bytes", "", kDefaults},
+      {"cut in the last record's rounds", good.substr(0, good.size() - 1), kDefaults},
+      {"cut after the last name", good.substr(0, good.size() - 12), kDefaults},
+      {"six records", Bytes({unordered.begin(), unordered.end() - 1}), kDefaults},
+      {"out of order, kept as stored", good, unordered},
+      {"extra bytes after seven records", good + "MORE\r\n" + Int(1), unordered},
+      {"LF alone ends a name", Bytes(unordered, "\n"), unordered},
+      {"CR inside a name is dropped",
+       Bytes(named({"L\rOW", "\rHIGH", "MID\r", "N\r\rEG", "SAME", "TOP", "LAST"})), unordered},
+      {"NUL ends a name", Bytes(unordered, std::string(1, '\0')), unordered},
+      {"a name of Latin-1 bytes",
+       Bytes(named({"\xFF\xE9", "HIGH", "MID", "NEG", "SAME", "TOP", "LAST"})),
+       named({"\xFF\xE9", "HIGH", "MID", "NEG", "SAME", "TOP", "LAST"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ignored;
+    fs::remove(file_, ignored);
+    if (c.bytes) WriteFile(*c.bytes);
+    SetTable(kBefore);
+    LoadHallOfFame();
+    EXPECT_EQ(Table(), c.expected);
+  }
+}
+
+TEST_F(FameFileTest, LoadOfAFolderInPlaceOfTheFileGivesTheDefaults) {
+  fs::create_directories(file_);
+  LoadHallOfFame();
+  EXPECT_EQ(Table(), kDefaults);
+}
+
+TEST_F(FameFileTest, SaveCreatesTheMissingFolders) {
+  ASSERT_FALSE(fs::exists(appDir_));
+  ResetHallOfFame();
+  SaveHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(kDefaults));
+  EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+}
+
+TEST_F(FameFileTest, WithoutAnApplicationDataFolderNothingIsWrittenAndLoadGivesDefaults) {
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
+  EXPECT_EQ(ScoreFilePath(), "");
+  fs::path cwd = fs::current_path();
+  fs::path work = root_ / "cwd";
+  fs::create_directories(work);
+  fs::current_path(work);
+  SaveHallOfFame();
+  LoadHallOfFame();
+  fs::current_path(cwd);
+  EXPECT_TRUE(fs::is_empty(work));
+  EXPECT_EQ(Table(), kDefaults);
+}
+
+// A save that cannot finish leaves the previous file exactly as it was, and no temporary file.
+class FameFailedSaveTest : public FameFileTest {
+ protected:
+  void SetUp() override {
+    FameFileTest::SetUp();
+    ResetHallOfFame();
+    SaveHallOfFame();
+    old_ = FileBytes();
+    ASSERT_EQ(old_.size(), 139u);
+    SetTable(kBefore);
+  }
+  void ExpectOldFileKept() {
+    EXPECT_EQ(FileBytes(), old_);
+    EXPECT_FALSE(fs::is_regular_file(file_.string() + ".tmp"));
+  }
+  // The temporary file is created as usual, but what is written to it goes to a full disk.
+  void OpenOnFullDisk(bool buffered) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    SetScoreWriteOpener([buffered](const std::string& path) -> std::unique_ptr<TStream> {
+      std::ofstream(path, std::ios::binary) << "partial";
+      std::FILE* full = std::fopen("/dev/full", "wb");
+      if (full && !buffered) std::setvbuf(full, nullptr, _IONBF, 0);
+      return full ? std::make_unique<TStream>(full) : nullptr;
+    });
+  }
+  std::string old_;
+};
+
+TEST_F(FameFailedSaveTest, WhenTheTemporaryFileCannotBeOpened) {
+  fs::create_directory(file_.string() + ".tmp");
+  SaveHallOfFame();
+  EXPECT_EQ(FileBytes(), old_);
+}
+
+TEST_F(FameFailedSaveTest, WhenTheFirstWriteFails) {
+  OpenOnFullDisk(false);
+  SaveHallOfFame();
+  ExpectOldFileKept();
+}
+
+TEST_F(FameFailedSaveTest, WhenOnlyTheFlushFails) {
+  OpenOnFullDisk(true);
+  SaveHallOfFame();
+  ExpectOldFileKept();
+}
+
+TEST_F(FameFailedSaveTest, WhenTheFolderCannotBeCreated) {
+  fs::remove_all(appDir_);
+  std::ofstream(appDir_) << "a file where the folder should be";
+  SaveHallOfFame();
+  EXPECT_FALSE(fs::is_directory(folder_));
+}
+
+TEST_F(FameFailedSaveTest, ASuccessfulSaveReplacesTheFile) {
+  SaveHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(kBefore));
+  EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+}
+
+}  // namespace
