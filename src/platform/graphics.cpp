@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/backend.h"
+#include "platform/frame_pacer.h"
 #include "platform/headless.h"
 #include "platform/image_data.h"
 #include "platform/stream.h"
@@ -23,8 +24,7 @@ struct Screen {
   SDL_Surface* surface = nullptr;  // headless: the back buffer
   SDL_Texture* back = nullptr;     // SDL: the back buffer
   SDL_Texture* front = nullptr;    // SDL: the last flipped frame
-  int nextFlipTime = 0;
-  int flipRemainder = 0;  // sixtieths of a millisecond carried to the next flip
+  FramePacer pacer;
 };
 
 Screen screen;
@@ -124,19 +124,8 @@ void DrawTransformed(ImageData& image, const SDL_Rect& source, float x, float y,
 }
 
 void PacedWait() {
-  // 16 ms plus 40/60 ms carried per frame: 60 flips take 1000 ms. When behind, no waiting.
-  const int now = static_cast<int>(SDL_GetTicks());
-  if (now < screen.nextFlipTime) {
-    SDL_Delay(static_cast<Uint32>(screen.nextFlipTime - now));
-  } else {
-    screen.nextFlipTime = now;
-  }
-  screen.nextFlipTime += 16;
-  screen.flipRemainder += 40;
-  if (screen.flipRemainder >= 60) {
-    screen.flipRemainder -= 60;
-    screen.nextFlipTime += 1;
-  }
+  const int wait = screen.pacer.WaitBeforeFlip(static_cast<int>(SDL_GetTicks()));
+  if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
 }
 
 void ShowFrame(SDL_Texture* frame) {
@@ -181,7 +170,6 @@ void OpenWindowScreen(bool full) {
   }
   SDL_SetRenderTarget(screen.renderer, screen.back);
   if (full) SDL_WarpMouseInWindow(screen.window, kScreenWidth / 2, kScreenHeight / 2);
-  screen.nextFlipTime = static_cast<int>(SDL_GetTicks());
 }
 
 }  // namespace

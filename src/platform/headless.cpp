@@ -3,12 +3,13 @@
 
 #include "platform/backend.h"
 #include "platform/collision.h"
+#include "platform/frame_pacer.h"
 #include "platform/image_data.h"
 
 namespace {
 
 int virtualClock = 0;
-int virtualRemainder = 0;  // sixtieths of a millisecond
+FramePacer virtualFrames;
 std::function<void(int)> flipHook;
 std::function<void(int)> delayHook;
 std::vector<headless::ImageLoadRecord> imageLoads;
@@ -87,7 +88,7 @@ namespace platform_internal {
 
 void ResetClock() {
   virtualClock = 0;
-  virtualRemainder = 0;
+  virtualFrames = FramePacer{};
 }
 
 int VirtualClock() {
@@ -99,14 +100,9 @@ void HeadlessDelay(int milliseconds) {
   if (auto hook = delayHook) hook(virtualClock);  // a copy: the hook may replace itself
 }
 
-// A flip takes 1000/60 ms of the virtual clock: 16 ms plus 40/60 ms carried.
+// A flip takes 1000/60 ms of the virtual clock.
 void HeadlessFlipped() {
-  virtualClock += 16;
-  virtualRemainder += 40;
-  if (virtualRemainder >= 60) {
-    virtualRemainder -= 60;
-    virtualClock += 1;
-  }
+  virtualClock += virtualFrames.NextFrameLength();
   if (auto hook = flipHook) hook(FlipCount());
 }
 
