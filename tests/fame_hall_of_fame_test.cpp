@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fame/hall_of_fame.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "shell/state.h"
+
+namespace {
+
+const std::vector<std::string> kDefaultNames = {"QUILBO", "VORKA", "PLOXEN",  "TRUMIKA",
+                                                "ZEBRO",  "WUMP",  "GRAFENOX"};
+const std::vector<int> kDefaultScores = {500, 300, 250, 200, 150, 100, 50};
+
+// The title screen's world under the headless back end, with the default table.
+class FameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Start();
+    StartPlatform();
+    OpenGraphics(false);
+    SetBlend(kAlphaBlend);
+    ResetHallOfFame();
+    enteringName = 0;
+    playerName.clear();
+    nameLength = 0;
+    score = maxInARow = rounds = 0;
+  }
+  void TearDown() override {
+    imgFont = nullptr;
+    headless::Stop();
+  }
+};
+
+using FameCheckTest = FameTest;
+
+TEST_F(FameCheckTest, FindsTheFirstRowLessOrEqualAndMakesRoomUnlessTied) {
+  struct Case {
+    int score;
+    std::vector<int> table;  // scores before; names stay the defaults
+    int row;
+    std::vector<int> after;
+    std::vector<std::string> namesAfter;
+  };
+  const std::vector<int>& d = kDefaultScores;
+  const std::vector<std::string>& n = kDefaultNames;
+  const Case cases[] = {
+      {49, d, -1, d, n},
+      {50, d, 6, d, n},   // tie with the last row: taken over
+      {75, d, 6, d, n},   // nothing below to move
+      {100, d, 5, d, n},  // tie: the 50 row stays at row 6
+      {301,
+       d,
+       1,
+       {500, 300, 300, 250, 200, 150, 100},
+       {"QUILBO", "VORKA", "VORKA", "PLOXEN", "TRUMIKA", "ZEBRO", "WUMP"}},
+      {600,
+       d,
+       0,
+       {500, 500, 300, 250, 200, 150, 100},
+       {"QUILBO", "QUILBO", "VORKA", "PLOXEN", "TRUMIKA", "ZEBRO", "WUMP"}},
+      {300, {500, 300, 300, 100, 50, 20, 10}, 1, {500, 300, 300, 100, 50, 20, 10}, n},
+      {0, d, -1, d, n},
+      {0, {500, 300, 250, 200, 150, 100, 0}, 6, {500, 300, 250, 200, 150, 100, 0}, n},
+      {-7, {5, 4, 3, 2, 1, 0, -10}, 6, {5, 4, 3, 2, 1, 0, -10}, n},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "score " << c.score << " on " << c.table[1] << "..." << c.table[6]);
+    ResetHallOfFame();
+    fameScores = c.table;
+    score = c.score;
+    enteringName = 0;
+    playerName = "OLD";
+    nameLength = 3;
+    headless::TypeText("xyz");
+    headless::PressKey(kKeyReturn);
+
+    EXPECT_EQ(CheckHallOfFame(), c.row);
+    EXPECT_EQ(fameScores, c.after);
+    EXPECT_EQ(fameNames, c.namesAfter);
+    EXPECT_EQ(enteringName, c.row >= 0 ? 1 : 0);
+    EXPECT_EQ(playerName, c.row >= 0 ? "" : "OLD");
+    EXPECT_EQ(nameLength, 3);
+    // Whatever was typed during play is gone either way.
+    EXPECT_EQ(GetChar(), 0);
+    EXPECT_EQ(KeyHit(kKeyReturn), 0);
+  }
+}
+
+TEST_F(FameCheckTest, RowsMoveWithAllTheirColumns) {
+  fameMaxInARow = {1, 2, 3, 4, 5, 6, 7};
+  fameRounds = {10, 20, 30, 40, 50, 60, 70};
+  score = 260;
+  EXPECT_EQ(CheckHallOfFame(), 2);
+  EXPECT_EQ(fameMaxInARow, (std::vector<int>{1, 2, 3, 3, 4, 5, 6}));
+  EXPECT_EQ(fameRounds, (std::vector<int>{10, 20, 30, 30, 40, 50, 60}));
+}
+
+using FameEntryTest = FameTest;
+
+TEST_F(FameEntryTest, SmallLettersBecomeCapitalsAndEverythingElseIsIgnored) {
+  struct Case {
+    std::string typed;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"aB1 c", "AC"},    {"abcdefghi", "ABCDEFGH"}, {"abcdefghij\bk", "ABCDEFGK"}, {"\b", ""},
+      {"ab\b\b\bc", "C"}, {"`az{@Z", "AZ"},          {"\r\t\x1b\xE9\xFF", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.typed));
+    ResetHallOfFame();
+    enteringName = 1;
+    playerName.clear();
+    nameLength = 0;
+    score = 222;
+    maxInARow = 6;
+    rounds = 1;
+    headless::TypeText(c.typed);
+    for (std::size_t frame = 0; frame < c.typed.size() + 2; ++frame) UpdateNameEntry(3);
+
+    EXPECT_EQ(playerName, c.name);
+    EXPECT_EQ(nameLength, static_cast<int>(c.name.size()));
+    EXPECT_EQ(fameNames[3], c.name);
+    EXPECT_EQ(fameScores[3], 222);
+    EXPECT_EQ(fameMaxInARow[3], 6);
+    EXPECT_EQ(fameRounds[3], 1);
+    EXPECT_EQ(enteringName, 1);  // a Return character alone is not the Return key
+    EXPECT_EQ(fameNames[2], "PLOXEN");
+    EXPECT_EQ(fameNames[4], "ZEBRO");
+  }
+}
+
+TEST_F(FameEntryTest, OneCharacterIsTakenPerFrame) {
+  enteringName = 1;
+  headless::TypeText("abc");
+  UpdateNameEntry(0);
+  EXPECT_EQ(fameNames[0], "A");
+  UpdateNameEntry(0);
+  EXPECT_EQ(fameNames[0], "AB");
+  EXPECT_EQ(GetChar(), 'c');
+}
+
+TEST_F(FameEntryTest, ReturnEndsTheEntryAndIsConsumed) {
+  score = 301;
+  maxInARow = 9;
+  rounds = 2;
+  int row = CheckHallOfFame();
+  ASSERT_EQ(row, 1);
+  headless::TypeText("zi");
+  UpdateNameEntry(row);
+  headless::PressKey(kKeyReturn);
+  UpdateNameEntry(row);
+  EXPECT_EQ(enteringName, 0);
+  EXPECT_EQ(KeyHit(kKeyReturn), 0);  // nothing left for the title loop to start a game with
+  EXPECT_EQ(fameNames, (std::vector<std::string>{"QUILBO", "ZI", "VORKA", "PLOXEN", "TRUMIKA",
+                                                 "ZEBRO", "WUMP"}));
+  EXPECT_EQ(fameScores, (std::vector<int>{500, 301, 300, 250, 200, 150, 100}));
+  EXPECT_EQ(fameMaxInARow[1], 9);
+  EXPECT_EQ(fameRounds[1], 2);
+}
+
+TEST_F(FameEntryTest, ReturnAtOnceStoresAnEmptyName) {
+  score = 75;
+  int row = CheckHallOfFame();
+  ASSERT_EQ(row, 6);
+  headless::PressKey(kKeyReturn);
+  UpdateNameEntry(row);
+  EXPECT_EQ(enteringName, 0);
+  EXPECT_EQ(fameNames[6], "");
+  EXPECT_EQ(fameScores[6], 75);
+}
+
+TEST_F(FameEntryTest, ResetPutsTheDefaultsBackAndLeavesTheEntryAlone) {
+  fameNames = {"A", "B", "C", "D", "E", "F", "G"};
+  fameScores = {1, 2, 3, 4, 5, 6, 7};
+  fameMaxInARow = {1, 2, 3, 4, 5, 6, 7};
+  fameRounds = {1, 2, 3, 4, 5, 6, 7};
+  enteringName = 1;
+  playerName = "AB";
+  nameLength = 2;
+  ResetHallOfFame();
+  EXPECT_EQ(fameNames, kDefaultNames);
+  EXPECT_EQ(fameScores, kDefaultScores);
+  EXPECT_EQ(fameMaxInARow, (std::vector<int>{5, 4, 4, 4, 4, 4, 4}));
+  EXPECT_EQ(fameRounds, std::vector<int>(7, 0));
+  EXPECT_EQ(enteringName, 1);
+  EXPECT_EQ(playerName, "AB");
+  EXPECT_EQ(nameLength, 2);
+}
+
+// Reading the screen back: where the pixels of one colour lie.
+struct Rect {
+  int x, y, w, h;
+};
+
+class FameDrawTest : public FameTest {
+ protected:
+  void SetUp() override {
+    FameTest::SetUp();
+    imgFont = LoadImage("gfx/plimsotte_8x8.png", kMaskedImage);
+  }
+
+  static bool Is(const std::vector<std::uint8_t>& px, int x, int y, int r, int g, int b) {
+    const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kScreenWidth + x) * 4];
+    return p[0] == r && p[1] == g && p[2] == b;
+  }
+  static int Count(const std::vector<std::uint8_t>& px, Rect area, int r, int g, int b) {
+    int n = 0;
+    for (int y = std::max(area.y, 0); y < std::min(area.y + area.h, kScreenHeight); ++y) {
+      for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, kScreenWidth); ++x) {
+        n += Is(px, x, y, r, g, b);
+      }
+    }
+    return n;
+  }
+  // Every text has pixels of the colour in its own box, and the colour appears nowhere else.
+  static void ExpectTextsAt(const std::vector<std::uint8_t>& px, const std::vector<Rect>& boxes,
+                            int r, int g, int b) {
+    int inside = 0;
+    for (const Rect& box : boxes) {
+      int n = Count(px, box, r, g, b);
+      EXPECT_GT(n, 0) << "nothing of (" << r << "," << g << "," << b << ") at " << box.x << ","
+                      << box.y;
+      inside += n;
+    }
+    EXPECT_EQ(Count(px, {0, 0, kScreenWidth, kScreenHeight}, r, g, b), inside)
+        << "(" << r << "," << g << "," << b << ") drawn outside its places";
+  }
+  // The box of a text at scale 1.25: 10 pixels per character.
+  static Rect Box(int x, int y, const std::string& text) {
+    return {x, y, 10 * static_cast<int>(text.size()), 10};
+  }
+  static std::vector<Rect> RowBoxes(int i) {
+    int y = 219 + 12 * i;
+    return {Box(50, y, fameNames[i]), Box(156, y, std::to_string(fameScores[i])),
+            Box(314, y, std::to_string(fameMaxInARow[i])),
+            Box(492, y, std::to_string(fameRounds[i]))};
+  }
+};
+
+TEST_F(FameDrawTest, TheTableStandsWhereItBelongs) {
+  fameRounds[3] = -12;         // drawn with its minus sign
+  fameNames[0] = "NINELONGS";  // loaded names may pass the typing limit
+  DrawHallOfFame(0);           // row 0 is not highlighted while no name is typed
+  auto px = ReadScreenPixels();
+
+  ExpectTextsAt(px, {{236, 170, 12 * 14, 14}}, 50, 50, 255);
+  ExpectTextsAt(px,
+                {Box(60, 205, "NAME"), Box(156, 205, "SCORE"), Box(264, 205, "MAX IN A ROW"),
+                 Box(468, 205, "ROUNDS")},
+                0, 0, 200);
+  std::vector<Rect> rows;
+  for (int i = 0; i < kFameRows; ++i) {
+    for (const Rect& box : RowBoxes(i)) rows.push_back(box);
+  }
+  ExpectTextsAt(px, rows, 100, 100, 255);
+  EXPECT_EQ(Count(px, {0, 0, kScreenWidth, kScreenHeight}, 200, 100, 10), 0);
+  // The last letter of the long name lies past the eighth place.
+  EXPECT_GT(Count(px, {50 + 8 * 10, 219, 10, 10}, 100, 100, 255), 0);
+}
+
+TEST_F(FameDrawTest, TheEntryRowIsHighlightedOnlyWhileANameIsTyped) {
+  enteringName = 1;
+  DrawHallOfFame(4);
+  auto px = ReadScreenPixels();
+  ExpectTextsAt(px, RowBoxes(4), 200, 100, 10);
+  for (const Rect& box : RowBoxes(4)) EXPECT_EQ(Count(px, box, 100, 100, 255), 0);
+  std::vector<Rect> others;
+  for (int i = 0; i < kFameRows; ++i) {
+    if (i == 4) continue;
+    for (const Rect& box : RowBoxes(i)) others.push_back(box);
+  }
+  ExpectTextsAt(px, others, 100, 100, 255);
+
+  Flip();
+  enteringName = 0;
+  DrawHallOfFame(4);
+  EXPECT_EQ(Count(ReadScreenPixels(), {0, 0, kScreenWidth, kScreenHeight}, 200, 100, 10), 0);
+
+  Flip();
+  enteringName = 1;
+  DrawHallOfFame(-1);  // a result that did not reach the table
+  EXPECT_EQ(Count(ReadScreenPixels(), {0, 0, kScreenWidth, kScreenHeight}, 200, 100, 10), 0);
+}
+
+TEST_F(FameDrawTest, TheEntryDrawsItsPromptAndACursorUnderTheNextLetter) {
+  enteringName = 1;
+  SetAlpha(0.25f);  // the prompt puts the alpha back to 1 itself
+  headless::TypeText("ab");
+  UpdateNameEntry(5);
+  Flip();
+  UpdateNameEntry(5);
+  auto px = ReadScreenPixels();
+
+  ExpectTextsAt(px, {{10, 190, 29 * 8, 8}}, 200, 200, 10);
+  // Two letters typed: the line runs from x 70 to 80, both ends included, at y 229 + 12 * 5.
+  int y = 229 + 12 * 5;
+  for (int x = 70; x <= 80; ++x) EXPECT_TRUE(Is(px, x, y, 200, 10, 10)) << x;
+  EXPECT_EQ(Count(px, {0, 0, kScreenWidth, kScreenHeight}, 200, 10, 10), 11);
+}
+
+}  // namespace
