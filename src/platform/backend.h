@@ -30,6 +30,10 @@ int FlipCount();
 // Called by Flip under the headless back end, after the frame is complete.
 void HeadlessFlipped();
 void RecordImageLoad(const ImageData& image);
+// Numbers the headless records of images and sounds in one sequence.
+int NextRecordSequence();
+// Empty unless a test chose the program's folder.
+const std::string& ProgramFolderOverride();
 
 // Input.
 void ResetInput();

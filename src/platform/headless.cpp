@@ -13,6 +13,8 @@ FramePacer virtualFrames;
 std::function<void(int)> flipHook;
 std::function<void(int)> delayHook;
 std::vector<headless::ImageLoadRecord> imageLoads;
+int recordSequence = 0;
+std::string programFolder;
 
 }  // namespace
 
@@ -33,6 +35,12 @@ void Stop() {
   flipHook = nullptr;
   delayHook = nullptr;
   imageLoads.clear();
+  recordSequence = 0;
+  programFolder.clear();
+}
+
+void SetProgramFolder(const std::string& path) {
+  programFolder = path;
 }
 
 int FlipCount() {
@@ -107,7 +115,16 @@ void HeadlessFlipped() {
 }
 
 void RecordImageLoad(const ImageData& image) {
-  imageLoads.push_back({image.path, image.flags, image.handleX, image.handleY, FlipCount()});
+  imageLoads.push_back(
+      {image.path, image.flags, image.handleX, image.handleY, FlipCount(), NextRecordSequence()});
+}
+
+int NextRecordSequence() {
+  return ++recordSequence;
+}
+
+const std::string& ProgramFolderOverride() {
+  return programFolder;
 }
 
 }  // namespace platform_internal

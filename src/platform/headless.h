@@ -24,6 +24,10 @@ void Start();
 // Closes graphics and audio and forgets everything, ready for the next Start.
 void Stop();
 
+// The program's folder that StartPlatform makes the working directory, in place of the test
+// program's own.
+void SetProgramFolder(const std::string& path);
+
 int FlipCount();
 // Called at the end of every flip with the number of flips so far.
 void OnFlip(std::function<void(int flip)> hook);
@@ -47,6 +51,7 @@ struct AudioEvent {
   std::string file;  // the sound's file name as loaded
   int channel;       // 0 for loads
   float value;       // the volume for "volume"
+  int sequence;      // shared with the image loads, to tell which came first
 };
 const std::vector<AudioEvent>& AudioLog();
 
@@ -75,6 +80,7 @@ struct ImageLoadRecord {
   int flags;
   float handleX, handleY;
   int flipsBefore;
+  int sequence;  // shared with the audio record, to tell which came first
 };
 const std::vector<ImageLoadRecord>& ImageLoads();
 

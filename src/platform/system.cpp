@@ -37,6 +37,11 @@ void OnTerminationSignal(int) {
 }
 
 void ChangeToProgramFolder() {
+  const std::string& chosen = platform_internal::ProgramFolderOverride();
+  if (!chosen.empty()) {
+    if (chdir(chosen.c_str()) != 0) std::perror(chosen.c_str());
+    return;
+  }
   char* base = SDL_GetBasePath();
   if (!base) return;
   if (chdir(base) != 0) std::perror(base);

@@ -1,0 +1,61 @@
+#include "shell/bitmap_text.h"
+#include "shell/state.h"
+#include "test_support.h"
+
+namespace {
+
+// A font sheet of solid cells, so each drawn character is a filled square of known size.
+class BitmapTextTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    WritePng(File("font.png"), 96 * 8, 8, Filled(96 * 8, 8, {255, 255, 255, 255}), false);
+    imgFont = LoadImage(File("font.png"), kMaskedImage);
+    SetBlend(kAlphaBlend);
+  }
+  void TearDown() override {
+    imgFont = nullptr;
+    HeadlessTest::TearDown();
+  }
+};
+
+struct TextCase {
+  const char* name;
+  float scale;
+  int expectedWidth;  // of "ABC", on screen
+};
+
+class BitmapTextScaleTest : public BitmapTextTest,
+                            public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(BitmapTextScaleTest, CharactersAdvanceByEightTimesTheScale) {
+  const TextCase& c = GetParam();
+  DrawBitmapText("ABC", 100, 50, c.scale);
+  ScreenShot shot;
+  const int side = c.expectedWidth / 3;
+  EXPECT_EQ(shot.Lit(0, 0, kScreenWidth, kScreenHeight), c.expectedWidth * side);
+  EXPECT_EQ(shot.Lit(100, 50, 100 + c.expectedWidth, 50 + side), c.expectedWidth * side);
+  EXPECT_EQ(GetDrawState().scaleX, c.scale) << "the scale is left as the text set it";
+  EXPECT_EQ(GetDrawState().scaleY, c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, BitmapTextScaleTest,
+                         ::testing::Values(TextCase{"One", 1.0f, 24},
+                                           TextCase{"OneAndAQuarter", 1.25f, 30},
+                                           TextCase{"Two", 2.0f, 48}, TextCase{"Zero", 0.0f, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BitmapTextTest, CharactersOutsideTheSheetDrawNothing) {
+  DrawBitmapText(std::string("\x01\x1F") + "\x80\xFF", 10, 10, 1.0f);
+  EXPECT_EQ(ScreenShot().Lit(0, 0, kScreenWidth, kScreenHeight), 0);
+  DrawBitmapText("", 10, 10, 3.0f);
+  EXPECT_EQ(GetDrawState().scaleX, 3.0f) << "an empty text still sets the scale";
+}
+
+TEST_F(BitmapTextTest, GlyphsTakeTheCallersColour) {
+  SetColor(255, 80, 80);
+  DrawBitmapText("X", 10, 190, 1.0f);
+  EXPECT_EQ(ScreenShot().At(12, 192), (Rgba{255, 80, 80, 255}));
+}
+
+}  // namespace
