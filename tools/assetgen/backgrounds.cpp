@@ -81,14 +81,16 @@ void MakeTitleScreen(const std::string& folder) {
     c = c + Mix(Rgb(255, 60, 200), Rgb(120, 90, 255), depth) * (line * (0.4f + 0.6f * depth));
     c = c + Rgb(255, 60, 180) * (0.3f * std::exp(-(p.y - horizon) / 3.0f));
   });
-  const float ballY[5] = {458, 463, 460, 466, 457};
-  const float ballX[5] = {46, 92, 548, 594, 130};
-  for (int i = 0; i < 5; ++i) DrawGlowingBall(canvas, {ballX[i], ballY[i]}, 11, kBallColors[i]);
+  // Two little stacks of balls resting on the floor, one at each side.
+  const Vec2 stacks[6] = {{38, 465},  {63, 465},  {50.5f, 443},
+                          {577, 465}, {602, 465}, {589.5f, 443}};
+  const int colors[6] = {0, 1, 2, 3, 4, 1};
+  for (int i = 0; i < 6; ++i) DrawGlowingBall(canvas, stacks[i], 12, kBallColors[colors[i]]);
 
   // The name: chrome above the horizon line, sunset below, a cyan neon rim and a deep glow.
-  const float height = 92, stroke = 17, gap = 15;
+  const float height = 88, stroke = 16, gap = 12;
   const Lettering measure("ZIRKULON", {0, 0}, height, stroke, gap);
-  const Lettering name("ZIRKULON", {(kWidth - measure.Width()) / 2, 26}, height, stroke, gap);
+  const Lettering name("ZIRKULON", {(kWidth - measure.Width()) / 2, 28}, height, stroke, gap);
   auto letters = [&](Vec2 p) { return name.Distance(p); };
   auto shadow = [&](Vec2 p) { return name.Distance(p - Vec2{6, 7}); };
   Canvas glow(kWidth, kHeight);

@@ -62,7 +62,7 @@ Shape ShapeOf(char letter) {
                 {w, 0.56f},
                 {w * 0.48f, 0.56f}}}};
     case '.':
-      return {0, {{{0, 1}, {0, 1}}}};
+      return {0.12f, {{{0, 0.94f}, {0.12f, 0.94f}}}};
     case ' ':
       return {0.4f, {}};
     default:

@@ -35,12 +35,18 @@ float FacetLight(Vec2 facing) {
 // "LOADING..." in the title's lettering, cyan fading to violet, glowing on the black screen.
 void MakeLoadingText(const std::string& folder) {
   Canvas canvas(104, 22, Rgb(0, 0, 0), 1.0f);
-  const Lettering text("LOADING...", {4, 4}, 14, 2.6f, 2.6f);
+  const Lettering measure("LOADING...", {0, 0}, 13, 2.6f, 2.4f);
+  const Lettering text("LOADING...", {(104 - measure.Width()) / 2, 4.5f}, 13, 2.6f, 2.4f);
   auto shape = [&](Vec2 p) { return text.Distance(p); };
-  canvas.Glow(shape, Rgb(40, 120, 255), 2.2f, 0.55f);
+  canvas.Glow(shape, Rgb(40, 120, 255), 1.6f, 0.5f);
   canvas.Fill(shape, [&](Vec2 p, float d) {
-    const Color body = Mix(Rgb(120, 250, 255), Rgb(210, 120, 255), Clamp01((p.y - 4) / 14));
+    const Color body = Mix(Rgb(120, 250, 255), Rgb(210, 120, 255), Clamp01((p.y - 4.5f) / 13));
     return Mix(Rgb(255, 255, 255), body, Clamp01(-d * 0.9f + 0.2f));
+  });
+  // The glow fades out before the image's edge, so no rectangle shows on the screen.
+  canvas.Each([](Vec2 p, Color& c, float&) {
+    const float edge = std::min({p.x, p.y, 104 - p.x, 22 - p.y});
+    c = c * SmoothStep(0.5f, 3.0f, edge);
   });
   WritePng(folder + "/gfx/loading.png", canvas.Width(), canvas.Height(), 3,
            ToRgb(canvas, Color{}, false));
@@ -157,8 +163,8 @@ void MakeExplosion(const std::string& folder) {
     const Vec2 d = p - centre;
     const float angle = std::atan2(d.y, d.x);
     // Flame tongues: the radius is stretched by noise around the circle.
-    const float ragged = Fbm(std::cos(angle) * 2.2f + 5, std::sin(angle) * 2.2f + 5, 3, 77);
-    const float r = Length(d) / (22.0f + 9.0f * ragged);
+    const float ragged = Fbm(std::cos(angle) * 4.0f + 5, std::sin(angle) * 4.0f + 5, 4, 77);
+    const float r = Length(d) / (19.0f + 12.0f * ragged);
     const float heat = Clamp01(1.0f - r);
     c = heat > 0.75f   ? Mix(Rgb(255, 230, 140), Rgb(255, 255, 245), (heat - 0.75f) / 0.25f)
         : heat > 0.45f ? Mix(Rgb(255, 150, 40), Rgb(255, 230, 140), (heat - 0.45f) / 0.3f)
@@ -175,7 +181,7 @@ void MakeStarObject(const std::string& folder) {
   Canvas canvas(56, 56);
   const Vec2 centre{28, 28};
   constexpr int kPoints = 6;
-  const float outer = 26.5f, inner = 12.5f;
+  const float outer = 26.5f, inner = 15.0f;
   for (int k = 0; k < kPoints; ++k) {
     const float tipAngle = -kPi / 2 + k * 2 * kPi / kPoints;
     const Vec2 tip = Polar(centre, outer, tipAngle);
@@ -229,7 +235,7 @@ void MakeCrystalObject(const std::string& folder) {
       const float light = FacetLight(facing);
       const Color tone = f == 1 ? Rgb(70, 210, 240) : Rgb(40, 150, 220);
       canvas.Fill([&](Vec2 p) { return SdPolygon(p, facets[f]); },
-                  [&](Vec2, float) { return tone * (light * light * 1.15f); });
+                  [&](Vec2, float) { return tone * (0.35f + 0.75f * light * light); });
     }
   }
   // The table: a flat top, brighter towards the light, with a white glint.
@@ -268,7 +274,7 @@ void MakeMineObject(const std::string& folder) {
     const Vec2 tip = Polar(centre, 27.0f, angle);
     for (int side = -1; side <= 1; side += 2) {
       const std::vector<Vec2> half{Polar(centre, 12.0f, angle), tip,
-                                   Polar(centre, 14.0f, angle + side * 0.32f)};
+                                   Polar(centre, 13.5f, angle + side * 0.42f)};
       const float light = FacetLight(Polar({0, 0}, 1, angle + side * kPi / 2));
       canvas.Fill([&](Vec2 p) { return SdPolygon(p, half); },
                   [&](Vec2, float) { return Rgb(200, 190, 215) * light; });
