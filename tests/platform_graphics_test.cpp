@@ -44,6 +44,10 @@ struct PlacementCase {
   int left, top, right, bottom;  // lit pixels are left <= x < right, top <= y < bottom
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ImagePlacementTest : public GraphicsTest,
                            public ::testing::WithParamInterface<PlacementCase> {};
 

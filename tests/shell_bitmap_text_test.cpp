@@ -25,6 +25,10 @@ struct TextCase {
   int expectedWidth;  // of "ABC", on screen
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class BitmapTextScaleTest : public BitmapTextTest,
                             public ::testing::WithParamInterface<TextCase> {};
 

@@ -27,6 +27,8 @@ class ProgramTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
+    // The program opens its own graphics.
+    headless::Start();
     ResetAllState();
     setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
     headless::ScriptGui({kPressPlay});
@@ -231,6 +233,7 @@ TEST_F(ProgramTest, MissingAssetStopsNamingTheFile) {
   // A program folder of our own: the built assets, less one.
   const std::filesystem::path built = std::filesystem::current_path();
   const std::filesystem::path folder = dir_ / "program";
+  std::filesystem::create_directories(folder);
   for (const char* sub : {"gfx", "fx", "music", "data"})
     std::filesystem::copy(built / sub, folder / sub, std::filesystem::copy_options::recursive);
   std::filesystem::remove(folder / "gfx" / "bg.jpg");

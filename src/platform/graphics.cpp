@@ -37,8 +37,9 @@ bool midHandles = false;
 
 // Every live image, so closing the renderer can forget the textures it owned.
 std::set<ImageData*>& LiveImages() {
-  static std::set<ImageData*> images;
-  return images;
+  // Never destroyed: images held by the game's globals outlive every other static.
+  static auto* images = new std::set<ImageData*>;
+  return *images;
 }
 
 void ClearToBlack() {

@@ -123,7 +123,9 @@ Gadget AddGadget(const std::string& kind, const std::string& label, int x, int y
 }
 
 Gadget WindowOf(Gadget id) {
-  while (id && gadgets[id].parent) id = gadgets[id].parent;
+  for (auto found = gadgets.find(id); found != gadgets.end() && found->second.parent;
+       found = gadgets.find(id))
+    id = found->second.parent;
   return id;
 }
 
@@ -214,13 +216,10 @@ void FreeGadget(Gadget window) {
     delete widget;  // with all its children
     Fl::check();
   }
-  for (auto it = gadgets.begin(); it != gadgets.end();) {
-    if (it->first != window && WindowOf(it->first) == window)
-      it = gadgets.erase(it);
-    else
-      ++it;
-  }
-  gadgets.erase(window);
+  std::vector<Gadget> freed;
+  for (const auto& [id, info] : gadgets)
+    if (WindowOf(id) == window) freed.push_back(id);
+  for (Gadget id : freed) gadgets.erase(id);
   pendingEvents.clear();
 }
 
