@@ -122,5 +122,5 @@ void MakeHitBlip(const std::string& folder) {
     out[i] = 0.8f * tone.Next(hz) * Decay(t, 0.045);
     out[i] += 0.4f * tick.HighPass(noise.White(), 3000.0f) * Decay(t, 0.003);
   }
-  Finish(folder + "/fx/hit.ogg", out, 0.0005, 0.03);
+  Finish(folder + "/fx/hit.ogg", out, 0.0015, 0.03);
 }
