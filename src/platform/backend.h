@@ -21,6 +21,8 @@ void StopAudio();
 // Graphics.
 void CloseGraphics();
 SDL_Window* GameWindow();
+// Turns a position in the window into one on the 640x480 screen.
+void WindowToScreen(int& x, int& y);
 // Shows the last flipped frame again (the window was uncovered).
 void PresentLastFrame();
 // Sets the game window's icon from RGBA pixels.

@@ -129,11 +129,23 @@ void PacedWait() {
   if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
 }
 
+// Where the 640x480 screen lies in the window's drawable area: as large as fits, centred.
+SDL_Rect Letterbox() {
+  int outputWidth = kScreenWidth, outputHeight = kScreenHeight;
+  SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
+  const float scale = std::min(static_cast<float>(outputWidth) / kScreenWidth,
+                               static_cast<float>(outputHeight) / kScreenHeight);
+  const int width = static_cast<int>(kScreenWidth * scale);
+  const int height = static_cast<int>(kScreenHeight * scale);
+  return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
 void ShowFrame(SDL_Texture* frame) {
   SDL_SetRenderTarget(screen.renderer, nullptr);
   ClearToBlack();
   SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(screen.renderer, frame, nullptr, nullptr);
+  const SDL_Rect box = Letterbox();
+  SDL_RenderCopy(screen.renderer, frame, nullptr, &box);
   SDL_RenderPresent(screen.renderer);
   SDL_SetRenderTarget(screen.renderer, screen.back);
 }
@@ -160,8 +172,6 @@ void OpenWindowScreen(bool full) {
     screen.renderer =
         SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!screen.renderer) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
-  // The 640x480 screen is scaled to fit and letterboxed; mouse positions come in its pixels.
-  SDL_RenderSetLogicalSize(screen.renderer, kScreenWidth, kScreenHeight);
   for (SDL_Texture** buffer : {&screen.back, &screen.front}) {
     *buffer = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                 kScreenWidth, kScreenHeight);
@@ -345,6 +355,20 @@ void CloseGraphics() {
 
 SDL_Window* GameWindow() {
   return screen.window;
+}
+
+void WindowToScreen(int& x, int& y) {
+  if (!screen.window || !screen.renderer) return;
+  int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+  SDL_GetWindowSize(screen.window, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return;
+  const SDL_Rect box = Letterbox();
+  // Window points to drawable pixels (they differ on high-density displays), then to the screen.
+  const double px = static_cast<double>(x) * outputWidth / windowWidth;
+  const double py = static_cast<double>(y) * outputHeight / windowHeight;
+  x = static_cast<int>(std::floor((px - box.x) * kScreenWidth / box.w));
+  y = static_cast<int>(std::floor((py - box.y) * kScreenHeight / box.h));
 }
 
 void PresentLastFrame() {

@@ -128,9 +128,12 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       QueueUtf8(event.text.text);
       break;
-    case SDL_MOUSEMOTION:
-      InjectMouseMove(event.motion.x, event.motion.y);
+    case SDL_MOUSEMOTION: {
+      int x = event.motion.x, y = event.motion.y;
+      WindowToScreen(x, y);
+      InjectMouseMove(x, y);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       // SDL's left, right and middle are buttons 1, 2 and 3 of the game.
@@ -138,7 +141,9 @@ void HandleEvent(const SDL_Event& event) {
                          : event.button.button == SDL_BUTTON_RIGHT  ? 2
                          : event.button.button == SDL_BUTTON_MIDDLE ? 3
                                                                     : 0;
-      InjectMouseMove(event.button.x, event.button.y);
+      int x = event.button.x, y = event.button.y;
+      WindowToScreen(x, y);
+      InjectMouseMove(x, y);
       if (button) InjectMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
