@@ -1,9 +1,12 @@
 #include "image_writers.h"
 
-#include <jpeglib.h>
 #include <png.h>
 
+#include <cstddef>
 #include <cstdio>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
 
 #include "files.h"
 

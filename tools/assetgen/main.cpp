@@ -16,20 +16,18 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
 
-  // The two pieces of music take most of the time; they run beside everything else. Each job
-  // writes its own files and shares nothing, so the output does not depend on the order.
-  const std::vector<std::function<void(const std::string&)>> background = {MakeGameMusic,
-                                                                           MakeCheerfulMusic};
+  // The two pieces of music take most of the time; each runs on its own thread beside the rest.
+  // Every job writes its own files and shares nothing, so the output does not depend on the
+  // order they run in.
+  std::thread gameMusic(MakeGameMusic, folder);
+  std::thread cheerfulMusic(MakeCheerfulMusic, folder);
   const std::vector<std::function<void(const std::string&)>> rest = {
       MakeLoadingText, MakeTitleScreen,   MakePlayBackground, MakePanelBackground, MakeSpeedMeter,
       MakeAimCross,    MakeFontSheet,     MakeBall,           MakeBullet,          MakeExplosion,
       MakeStarObject,  MakeCrystalObject, MakeMineObject,     MakeObjectBlast,     MakePop,
       MakeFloorCrash,  MakeHitBlip,       MakeIcon,           MakeInstructions};
-
-  std::thread music([&] {
-    for (const auto& make : background) make(folder);
-  });
   for (const auto& make : rest) make(folder);
-  music.join();
+  gameMusic.join();
+  cheerfulMusic.join();
   return 0;
 }

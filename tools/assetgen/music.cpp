@@ -88,6 +88,7 @@ void LoopMix::Play(const Instrument& instrument, const std::vector<NoteEvent>& n
       Oscillator sub(instrument.subWave, 0.0);
       const double subRatio = std::exp2(instrument.subInterval / 12.0);
       Svf filter;
+      float cutoff = instrument.cutoff;
       for (long i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         double vibrato = 0;
@@ -96,11 +97,12 @@ void LoopMix::Play(const Instrument& instrument, const std::vector<NoteEvent>& n
               instrument.vibratoDepth * std::min(1.0, (t - instrument.vibratoDelay) * 3.0);
           vibrato = depth * std::sin(kTwoPi * instrument.vibratoRate * t);
         }
-        const double freq = hz * std::exp2(vibrato / 12.0);
+        const double freq = vibrato == 0 ? hz : hz * std::exp2(vibrato / 12.0);
         float s = osc.Next(freq);
         if (instrument.subLevel > 0) s += instrument.subLevel * sub.Next(freq * subRatio);
-        const float cutoff =
-            instrument.cutoff + instrument.cutoffEnv * Decay(t, instrument.cutoffDecay);
+        // The filter sweep runs at a control rate of one step per 32 samples.
+        if (i % 32 == 0)
+          cutoff = instrument.cutoff + instrument.cutoffEnv * Decay(t, instrument.cutoffDecay);
         s = filter.Process(s, cutoff, instrument.resonance).low;
         s *= instrument.amp.At(t, held) * voiceGain;
         dry_.Add(start + i, s, panL, panR);

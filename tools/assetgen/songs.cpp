@@ -157,7 +157,7 @@ void MakeGameMusic(const std::string& folder) {
     const double b = beatOf(bar);
     const bool melody = bar >= 4 && bar < 20;
     if (!breakdown[bar])
-      for (int beat = 0; beat < 4; ++beat) mix.Hit(kick, b + beat, 0.9f);
+      for (int beat = 0; beat < 4; ++beat) mix.Hit(kick, b + beat, 0.75f);
     if (melody) {
       mix.Hit(snare, b + 1, 0.5f, 0.05f, 0.15f);
       mix.Hit(snare, b + 3, 0.5f, 0.05f, 0.15f);
@@ -176,7 +176,7 @@ void MakeGameMusic(const std::string& folder) {
   }
   for (int bar : {0, 4, 12}) mix.Hit(crash, beatOf(bar), 0.3f, -0.3f, 0.3f);
   // The fill at the very end: a kick, then a snare roll rising into the loop's start.
-  mix.Hit(kick, beatOf(23), 0.9f);
+  mix.Hit(kick, beatOf(23), 0.75f);
   for (int step = 0; step < 8; ++step)
     mix.Hit(snare, beatOf(23) + 2 + step * 0.25, 0.2f + 0.05f * step, 0.0f, 0.2f);
 

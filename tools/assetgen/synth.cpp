@@ -64,23 +64,30 @@ float Noise::Brown() {
 }
 
 Svf::Out Svf::Process(float in, float cutoffHz, float resonance) {
-  const float cutoff = std::clamp(cutoffHz, 10.0f, kSampleRate * 0.45f);
-  const float g = static_cast<float>(std::tan(kTwoPi * 0.5 * cutoff / kSampleRate));
-  const float k = 2.0f - 2.0f * std::clamp(resonance, 0.0f, 0.98f);
-  const float a1 = 1.0f / (1.0f + g * (g + k));
-  const float a2 = g * a1;
-  const float a3 = g * a2;
+  if (cutoffHz != cutoff_ || resonance != resonance_) {
+    cutoff_ = cutoffHz;
+    resonance_ = resonance;
+    const float cutoff = std::clamp(cutoffHz, 10.0f, kSampleRate * 0.45f);
+    const float g = static_cast<float>(std::tan(kTwoPi * 0.5 * cutoff / kSampleRate));
+    k_ = 2.0f - 2.0f * std::clamp(resonance, 0.0f, 0.98f);
+    a1_ = 1.0f / (1.0f + g * (g + k_));
+    a2_ = g * a1_;
+    a3_ = g * a2_;
+  }
   const float v3 = in - ic2_;
-  const float v1 = a1 * ic1_ + a2 * v3;
-  const float v2 = ic2_ + a2 * ic1_ + a3 * v3;
+  const float v1 = a1_ * ic1_ + a2_ * v3;
+  const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
   ic1_ = 2.0f * v1 - ic1_;
   ic2_ = 2.0f * v2 - ic2_;
-  return {v2, v1, in - k * v1 - v2};
+  return {v2, v1, in - k_ * v1 - v2};
 }
 
 float OnePole::LowPass(float in, float cutoffHz) {
-  const float a = 1.0f - static_cast<float>(std::exp(-kTwoPi * cutoffHz / kSampleRate));
-  state_ += a * (in - state_);
+  if (cutoffHz != cutoff_) {
+    cutoff_ = cutoffHz;
+    a_ = 1.0f - static_cast<float>(std::exp(-kTwoPi * cutoffHz / kSampleRate));
+  }
+  state_ += a_ * (in - state_);
   return state_;
 }
 
@@ -123,7 +130,7 @@ float Reverb::CombStep(Comb& comb, float in) {
   const float out = comb.buffer[comb.pos];
   comb.store = out * (1.0f - damping_) + comb.store * damping_;
   comb.buffer[comb.pos] = in + comb.store * feedback_;
-  comb.pos = (comb.pos + 1) % comb.buffer.size();
+  if (++comb.pos == comb.buffer.size()) comb.pos = 0;
   return out;
 }
 
@@ -131,7 +138,7 @@ float Reverb::AllPassStep(AllPass& pass, float in) {
   const float delayed = pass.buffer[pass.pos];
   const float out = delayed - in;
   pass.buffer[pass.pos] = in + delayed * 0.5f;
-  pass.pos = (pass.pos + 1) % pass.buffer.size();
+  if (++pass.pos == pass.buffer.size()) pass.pos = 0;
   return out;
 }
 

@@ -60,6 +60,9 @@ class Svf {
 
  private:
   float ic1_ = 0, ic2_ = 0;
+  // Coefficients for the last cutoff and resonance, kept while they stay the same.
+  float cutoff_ = -1, resonance_ = -1;
+  float a1_ = 0, a2_ = 0, a3_ = 0, k_ = 0;
 };
 
 // One-pole low-pass; HighPass answers input minus the low-passed signal.
@@ -70,6 +73,7 @@ class OnePole {
 
  private:
   float state_ = 0;
+  float cutoff_ = -1, a_ = 0;
 };
 
 // Attack-decay-sustain-release; the note is held for `held` seconds, then released.
