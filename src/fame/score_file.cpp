@@ -32,9 +32,8 @@ bool WriteTable(TStream& stream) {
 }  // namespace
 
 std::string ScoreFilePath() {
-  std::string appDir = GetUserAppDir();
-  if (appDir.empty()) return "";
-  return PlatformPath(appDir + "\\Zirkulon\\" + "scores.dat");
+  const std::string folder = ScoreFolder();
+  return folder.empty() ? "" : folder + "/scores.dat";
 }
 
 void SetScoreWriteOpener(std::function<std::unique_ptr<TStream>(const std::string&)> opener) {
