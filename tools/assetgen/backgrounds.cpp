@@ -239,6 +239,19 @@ void MakePanelBackground(const std::string& folder) {
       c = c + Grey(255) * (cover * (light + 0.1f * rim));
     });
   }
+  // Sparkles: four-pointed glints scattered round the edge.
+  for (int i = 0; i < 14; ++i) {
+    const Vec2 at = Polar(middle, rng.Range(170, 360), rng.Range(0, 2 * kPi));
+    const float size = rng.Range(6, 16);
+    canvas.Each([&](Vec2 p, Color& c, float&) {
+      const Vec2 d = p - at;
+      if (std::abs(d.x) > size * 3 || std::abs(d.y) > size * 3) return;
+      const float rays = std::exp(-std::abs(d.x) / size - std::abs(d.y) * 1.2f) +
+                         std::exp(-std::abs(d.y) / size - std::abs(d.x) * 1.2f);
+      const float core = std::exp(-Dot(d, d) / 6.0f);
+      c = c + Grey(255) * (0.45f * rays + 0.5f * core);
+    });
+  }
   canvas.Each([](Vec2 p, Color& c, float&) {
     const float dx = (p.x - 320) / 400, dy = (p.y - 240) / 300;
     c = c * (1.0f - 0.35f * SmoothStep(0.6f, 1.3f, dx * dx + dy * dy));

@@ -24,7 +24,8 @@ void MakeIcon(const std::string& folder) {
 // How to play, in the font's capitals; the game shows it line by line under its heading.
 void MakeInstructions(const std::string& folder) {
   const std::vector<std::string> lines = {
-      "A RING OF COLOURED BALLS SPINS ROUND THE ARENA. KEEP IT FROM FALLING!",
+      "A RING OF COLOURED BALLS SPINS ROUND THE ARENA: BLOW UP EVERY BALL OF",
+      "IT TO CLEAR THE LEVEL.",
       "",
       "MOVE THE MOUSE TO PUT THE AIMING CROSS WHERE YOU WANT TO SHOOT.",
       "HOLD THE LEFT BUTTON TO CHARGE THE SHOT - THE METER ON THE RIGHT",
