@@ -245,7 +245,8 @@ TEST_F(ProgramTest, MissingAssetStopsNamingTheFile) {
 
 TEST(RealDialogTest, FltkDialogAnswersUnderXvfb) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
-  const std::string display = ":" + std::to_string(90 + getpid() % 100);
+  std::string display = ":";
+  display += std::to_string(90 + getpid() % 100);
   const pid_t server = fork();
   if (server == 0) {
     execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
