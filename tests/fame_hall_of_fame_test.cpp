@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,8 +7,8 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"
-#include "platform/system.h"
 #include "shell/state.h"
+#include "test_support.h"
 
 namespace {
 
@@ -19,12 +17,10 @@ const std::vector<std::string> kDefaultNames = {"QUILBO", "VORKA", "PLOXEN",  "T
 const std::vector<int> kDefaultScores = {500, 300, 250, 200, 150, 100, 50};
 
 // The title screen's world under the headless back end, with the default table.
-class FameTest : public ::testing::Test {
+class FameTest : public HeadlessTest {
  protected:
   void SetUp() override {
-    headless::Start();
-    StartPlatform();
-    OpenGraphics(false);
+    HeadlessTest::SetUp();
     SetBlend(kAlphaBlend);
     ResetHallOfFame();
     enteringName = 0;
@@ -34,7 +30,7 @@ class FameTest : public ::testing::Test {
   }
   void TearDown() override {
     imgFont = nullptr;
-    headless::Stop();
+    HeadlessTest::TearDown();
   }
 };
 
@@ -196,11 +192,6 @@ TEST_F(FameEntryTest, ResetPutsTheDefaultsBackAndLeavesTheEntryAlone) {
   EXPECT_EQ(nameLength, 2);
 }
 
-// Reading the screen back: where the pixels of one colour lie.
-struct Rect {
-  int x, y, w, h;
-};
-
 class FameDrawTest : public FameTest {
  protected:
   void SetUp() override {
@@ -208,32 +199,6 @@ class FameDrawTest : public FameTest {
     imgFont = LoadImage("gfx/plimsotte_8x8.png", kMaskedImage);
   }
 
-  static bool Is(const std::vector<std::uint8_t>& px, int x, int y, int r, int g, int b) {
-    const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kScreenWidth + x) * 4];
-    return p[0] == r && p[1] == g && p[2] == b;
-  }
-  static int Count(const std::vector<std::uint8_t>& px, Rect area, int r, int g, int b) {
-    int n = 0;
-    for (int y = std::max(area.y, 0); y < std::min(area.y + area.h, kScreenHeight); ++y) {
-      for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, kScreenWidth); ++x) {
-        n += Is(px, x, y, r, g, b);
-      }
-    }
-    return n;
-  }
-  // Every text has pixels of the colour in its own box, and the colour appears nowhere else.
-  static void ExpectTextsAt(const std::vector<std::uint8_t>& px, const std::vector<Rect>& boxes,
-                            int r, int g, int b) {
-    int inside = 0;
-    for (const Rect& box : boxes) {
-      int n = Count(px, box, r, g, b);
-      EXPECT_GT(n, 0) << "nothing of (" << r << "," << g << "," << b << ") at " << box.x << ","
-                      << box.y;
-      inside += n;
-    }
-    EXPECT_EQ(Count(px, {0, 0, kScreenWidth, kScreenHeight}, r, g, b), inside)
-        << "(" << r << "," << g << "," << b << ") drawn outside its places";
-  }
   // The box of a text at scale 1.25: 10 pixels per character.
   static Rect Box(int x, int y, const std::string& text) {
     return {x, y, 10 * static_cast<int>(text.size()), 10};
@@ -250,45 +215,45 @@ TEST_F(FameDrawTest, TheTableStandsWhereItBelongs) {
   fameRounds[3] = -12;         // drawn with its minus sign
   fameNames[0] = "NINELONGS";  // loaded names may pass the typing limit
   DrawHallOfFame(0);           // row 0 is not highlighted while no name is typed
-  auto px = ReadScreenPixels();
+  ScreenShot shot;
 
-  ExpectTextsAt(px, {{236, 170, 12 * 14, 14}}, 50, 50, 255);
-  ExpectTextsAt(px,
+  ExpectTextsAt(shot, {{236, 170, 12 * 14, 14}}, {50, 50, 255});
+  ExpectTextsAt(shot,
                 {Box(60, 205, "NAME"), Box(156, 205, "SCORE"), Box(264, 205, "MAX IN A ROW"),
                  Box(468, 205, "ROUNDS")},
-                0, 0, 200);
+                {0, 0, 200});
   std::vector<Rect> rows;
   for (int i = 0; i < kFameRows; ++i) {
     for (const Rect& box : RowBoxes(i)) rows.push_back(box);
   }
-  ExpectTextsAt(px, rows, 100, 100, 255);
-  EXPECT_EQ(Count(px, {0, 0, kScreenWidth, kScreenHeight}, 200, 100, 10), 0);
+  ExpectTextsAt(shot, rows, {100, 100, 255});
+  EXPECT_EQ(shot.Count({200, 100, 10}), 0);
   // The last letter of the long name lies past the eighth place.
-  EXPECT_GT(Count(px, {50 + 8 * 10, 219, 10, 10}, 100, 100, 255), 0);
+  EXPECT_GT(shot.Count({100, 100, 255}, {50 + 8 * 10, 219, 10, 10}), 0);
 }
 
 TEST_F(FameDrawTest, TheEntryRowIsHighlightedOnlyWhileANameIsTyped) {
   enteringName = 1;
   DrawHallOfFame(4);
-  auto px = ReadScreenPixels();
-  ExpectTextsAt(px, RowBoxes(4), 200, 100, 10);
-  for (const Rect& box : RowBoxes(4)) EXPECT_EQ(Count(px, box, 100, 100, 255), 0);
+  ScreenShot shot;
+  ExpectTextsAt(shot, RowBoxes(4), {200, 100, 10});
+  for (const Rect& box : RowBoxes(4)) EXPECT_EQ(shot.Count({100, 100, 255}, box), 0);
   std::vector<Rect> others;
   for (int i = 0; i < kFameRows; ++i) {
     if (i == 4) continue;
     for (const Rect& box : RowBoxes(i)) others.push_back(box);
   }
-  ExpectTextsAt(px, others, 100, 100, 255);
+  ExpectTextsAt(shot, others, {100, 100, 255});
 
   Flip();
   enteringName = 0;
   DrawHallOfFame(4);
-  EXPECT_EQ(Count(ReadScreenPixels(), {0, 0, kScreenWidth, kScreenHeight}, 200, 100, 10), 0);
+  EXPECT_EQ(ScreenShot().Count({200, 100, 10}), 0);
 
   Flip();
   enteringName = 1;
   DrawHallOfFame(-1);  // a result that did not reach the table
-  EXPECT_EQ(Count(ReadScreenPixels(), {0, 0, kScreenWidth, kScreenHeight}, 200, 100, 10), 0);
+  EXPECT_EQ(ScreenShot().Count({200, 100, 10}), 0);
 }
 
 TEST_F(FameDrawTest, TheEntryDrawsItsPromptAndACursorUnderTheNextLetter) {
@@ -298,13 +263,13 @@ TEST_F(FameDrawTest, TheEntryDrawsItsPromptAndACursorUnderTheNextLetter) {
   UpdateNameEntry(5);
   Flip();
   UpdateNameEntry(5);
-  auto px = ReadScreenPixels();
+  ScreenShot shot;
 
-  ExpectTextsAt(px, {{10, 190, 29 * 8, 8}}, 200, 200, 10);
+  ExpectTextsAt(shot, {{10, 190, 29 * 8, 8}}, {200, 200, 10});
   // Two letters typed: the line runs from x 70 to 80, both ends included, at y 229 + 12 * 5.
   int y = 229 + 12 * 5;
-  for (int x = 70; x <= 80; ++x) EXPECT_TRUE(Is(px, x, y, 200, 10, 10)) << x;
-  EXPECT_EQ(Count(px, {0, 0, kScreenWidth, kScreenHeight}, 200, 10, 10), 11);
+  for (int x = 70; x <= 80; ++x) EXPECT_TRUE(shot.Is(x, y, {200, 10, 10})) << x;
+  EXPECT_EQ(shot.Count({200, 10, 10}), 11);
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "fame/score_file.h"
 #include "platform/stream.h"
 #include "shell/state.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -76,44 +75,30 @@ const std::vector<Row> kBefore(kFameRows, Row{"BEFORE", 9, 9, 9});
 
 // Each test gets its own application-data folder (through XDG_DATA_HOME) so the player's real
 // file is never touched, and the table starts as kBefore.
-class FameFileTest : public ::testing::Test {
+class FameFileTest : public TempFolderTest {
  protected:
   void SetUp() override {
-    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
-      const char* value = getenv(name);
-      savedEnv_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    std::string pattern = (fs::temp_directory_path() / "zk-fame-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    appDir_ = root_ / "appdata";
+    ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
+    appDir_ = dir_ / "appdata";
     setenv("XDG_DATA_HOME", appDir_.c_str(), 1);
-    setenv("HOME", (root_ / "home").c_str(), 1);
+    setenv("HOME", (dir_ / "home").c_str(), 1);
     folder_ = appDir_ / "Zirkulon";
     file_ = folder_ / "scores.dat";
     SetTable(kBefore);
   }
   void TearDown() override {
     SetScoreWriteOpener(nullptr);
-    const char* names[] = {"XDG_DATA_HOME", "HOME"};
-    for (int i = 0; i < 2; ++i) {
-      savedEnv_[i] ? setenv(names[i], savedEnv_[i]->c_str(), 1) : unsetenv(names[i]);
-    }
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    TempFolderTest::TearDown();
   }
 
   void WriteFile(const std::string& bytes) {
     fs::create_directories(folder_);
-    std::ofstream(file_, std::ios::binary) << bytes;
+    WriteFileBytes(file_, bytes);
   }
-  std::string FileBytes() const {
-    std::ifstream in(file_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string FileBytes() const { return ReadFileBytes(file_); }
 
-  std::vector<std::optional<std::string>> savedEnv_;
-  fs::path root_, appDir_, folder_, file_;
+  SavedEnv savedEnv_{"XDG_DATA_HOME", "HOME"};
+  fs::path appDir_, folder_, file_;
 };
 
 TEST_F(FameFileTest, TheFileLiesInTheGamesFolderOfTheApplicationDataFolder) {
@@ -217,13 +202,13 @@ TEST_F(FameFileTest, WithoutAnApplicationDataFolderNothingIsWrittenAndLoadGivesD
   unsetenv("XDG_DATA_HOME");
   unsetenv("HOME");
   EXPECT_EQ(ScoreFilePath(), "");
-  fs::path cwd = fs::current_path();
-  fs::path work = root_ / "cwd";
+  fs::path work = dir_ / "cwd";
   fs::create_directories(work);
-  fs::current_path(work);
-  SaveHallOfFame();
-  LoadHallOfFame();
-  fs::current_path(cwd);
+  {
+    InFolder inWork(work);
+    SaveHallOfFame();
+    LoadHallOfFame();
+  }
   EXPECT_TRUE(fs::is_empty(work));
   EXPECT_EQ(Table(), kDefaults);
 }

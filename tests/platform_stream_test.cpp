@@ -1,48 +1,27 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/stream.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder of its own for each test, removed afterwards.
-class StreamTest : public ::testing::Test {
+class StreamTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zk-stream-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
+  // The file of that name in the test's folder, with the bytes; its path.
   std::string WriteBytes(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-    return PathOf(name);
+    WriteFileBytes(File(name), bytes);
+    return File(name);
   }
-
-  static std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  fs::path dir_;
 };
 
 TEST_F(StreamTest, ReadLineSplitsAtLfAndNulDropsCrAndStopsAtEndOfFile) {
@@ -84,12 +63,12 @@ TEST_F(StreamTest, IntegersAreFourBytesLeastSignificantFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    std::string path = PathOf("int");
+    std::string path = File("int");
     auto out = WriteStream(path);
     ASSERT_NE(out, nullptr);
     out->WriteInt(c.value);
     ASSERT_TRUE(out->Close());
-    EXPECT_EQ(ReadBytes(path), c.bytes);
+    EXPECT_EQ(ReadFileBytes(path), c.bytes);
 
     auto in = ReadStream(path);
     ASSERT_NE(in, nullptr);
@@ -108,7 +87,7 @@ TEST_F(StreamTest, ReadIntWithFewerThanFourBytesLeftThrows) {
 }
 
 TEST_F(StreamTest, WriteLineWritesEachCharAsOneByteThenCrLf) {
-  std::string path = PathOf("line");
+  std::string path = File("line");
   auto stream = WriteStream(path);
   ASSERT_NE(stream, nullptr);
   EXPECT_TRUE(stream->WriteLine("VORKA"));
@@ -116,7 +95,7 @@ TEST_F(StreamTest, WriteLineWritesEachCharAsOneByteThenCrLf) {
   EXPECT_TRUE(stream->WriteLine("\xE9"));
   stream->WriteInt(-2);
   ASSERT_TRUE(stream->Close());
-  EXPECT_EQ(ReadBytes(path), "VORKA\r\n\r\n\xE9\r\n\xFE\xFF\xFF\xFF");
+  EXPECT_EQ(ReadFileBytes(path), "VORKA\r\n\r\n\xE9\r\n\xFE\xFF\xFF\xFF");
 }
 
 TEST_F(StreamTest, EofComparesTheReadPositionWithTheSizeAtOpening) {
@@ -180,10 +159,10 @@ TEST_F(StreamTest, AFullDiskIsReportedByWriteIntSyncAndClose) {
 }
 
 TEST_F(StreamTest, OpeningGivesNothingForMissingFilesAndFolders) {
-  EXPECT_EQ(ReadStream(PathOf("missing")), nullptr);
+  EXPECT_EQ(ReadStream(File("missing")), nullptr);
   EXPECT_EQ(ReadStream(dir_.string()), nullptr);
   EXPECT_EQ(WriteStream(dir_.string()), nullptr);
-  EXPECT_EQ(WriteStream(PathOf("no/such/folder/file")), nullptr);
+  EXPECT_EQ(WriteStream(File("no/such/folder/file")), nullptr);
 }
 
 TEST_F(StreamTest, WriteStreamTruncatesAnExistingFile) {
@@ -192,7 +171,7 @@ TEST_F(StreamTest, WriteStreamTruncatesAnExistingFile) {
   ASSERT_NE(stream, nullptr);
   stream->WriteLine("A");
   ASSERT_TRUE(stream->Close());
-  EXPECT_EQ(ReadBytes(path), "A\r\n");
+  EXPECT_EQ(ReadFileBytes(path), "A\r\n");
 }
 
 TEST_F(StreamTest, BackslashesInPathsBecomeSlashes) {
@@ -209,7 +188,7 @@ TEST_F(StreamTest, BackslashesInPathsBecomeSlashes) {
 }
 
 TEST_F(StreamTest, FolderAndFileHelpers) {
-  std::string nested = PathOf("a\\b\\c");
+  std::string nested = File("a\\b\\c");
   EXPECT_TRUE(CreateFolders(nested));
   EXPECT_TRUE(fs::is_directory(dir_ / "a/b/c"));
   EXPECT_TRUE(CreateFolders(nested));  // already there
@@ -218,9 +197,9 @@ TEST_F(StreamTest, FolderAndFileHelpers) {
   std::string from = WriteBytes("from", "new");
   std::string to = WriteBytes("to", "old");
   EXPECT_TRUE(RenameFile(from, to));
-  EXPECT_EQ(ReadBytes(to), "new");
+  EXPECT_EQ(ReadFileBytes(to), "new");
   EXPECT_FALSE(fs::exists(from));
-  EXPECT_FALSE(RenameFile(PathOf("missing"), to));
+  EXPECT_FALSE(RenameFile(File("missing"), to));
 
   EXPECT_TRUE(DeleteFile(to));
   EXPECT_FALSE(fs::exists(to));
@@ -232,18 +211,11 @@ TEST_F(StreamTest, FolderAndFileHelpers) {
 // Sets or unsets the two variables for one test and puts them back afterwards.
 class StreamAppDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
-      const char* value = getenv(name);
-      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  void TearDown() override { Set(saved_[0], saved_[1]); }
   static void Set(const std::optional<std::string>& xdg, const std::optional<std::string>& home) {
-    xdg ? setenv("XDG_DATA_HOME", xdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
-    home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");
+    SetEnv("XDG_DATA_HOME", xdg);
+    SetEnv("HOME", home);
   }
-  std::vector<std::optional<std::string>> saved_;
+  SavedEnv savedEnv_{"XDG_DATA_HOME", "HOME"};
 };
 
 TEST_F(StreamAppDirTest, XdgDataHomeThenHomeLocalShareElseEmpty) {

@@ -1,15 +1,22 @@
-// Helpers shared by the tests: a headless platform per test, image files made on the spot and
-// screen pixels read back.
+// Helpers shared by the tests: a headless platform per test, a folder of the test's own, files
+// and environment variables set up on the spot, and screen pixels read back.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -24,6 +31,22 @@ struct Rgba {
 inline std::ostream& operator<<(std::ostream& out, const Rgba& c) {
   return out << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
 }
+
+// A colour as drawn, alpha aside.
+struct Rgb {
+  int r, g, b;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+// Left, top, width and height.
+struct Rect {
+  int x, y, w, h;
+};
+
+inline constexpr Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
 // A whole screen read back once, for several pixel questions.
 struct ScreenShot {
@@ -43,7 +66,30 @@ struct ScreenShot {
       for (int x = x0; x < x1; ++x) lit += Black(x, y) ? 0 : 1;
     return lit;
   }
+  bool Is(int x, int y, Rgb colour) const {
+    const Rgba c = At(x, y);
+    return c.r == colour.r && c.g == colour.g && c.b == colour.b;
+  }
+  // Pixels of the colour in the area; what lies off the screen counts as none.
+  int Count(Rgb colour, Rect area = kWholeScreen) const {
+    int n = 0;
+    for (int y = std::max(area.y, 0); y < std::min(area.y + area.h, kScreenHeight); ++y)
+      for (int x = std::max(area.x, 0); x < std::min(area.x + area.w, kScreenWidth); ++x)
+        n += Is(x, y, colour) ? 1 : 0;
+    return n;
+  }
 };
+
+// Every text has pixels of the colour in its own box, and the colour appears nowhere else.
+inline void ExpectTextsAt(const ScreenShot& shot, const std::vector<Rect>& boxes, Rgb colour) {
+  int inside = 0;
+  for (const Rect& box : boxes) {
+    const int n = shot.Count(colour, box);
+    EXPECT_GT(n, 0) << "nothing of " << colour << " at " << box.x << "," << box.y;
+    inside += n;
+  }
+  EXPECT_EQ(shot.Count(colour), inside) << colour << " drawn outside its places";
+}
 
 // Writes an RGBA (or, without alpha, RGB) PNG of the given pixels.
 inline void WritePng(const std::string& path, int width, int height,
@@ -66,26 +112,86 @@ inline std::vector<Rgba> Filled(int width, int height, Rgba colour) {
   return std::vector<Rgba>(static_cast<std::size_t>(width) * height, colour);
 }
 
-// A fresh headless platform with the graphics open, and a temporary folder for the test's files.
-class HeadlessTest : public ::testing::Test {
+inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Sets the environment variable, or unsets it for nullopt.
+inline void SetEnv(const char* name, const std::optional<std::string>& value) {
+  value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+}
+
+// Remembers the environment variables and puts them back as they were when it goes.
+class SavedEnv {
+ public:
+  explicit SavedEnv(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* value = getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~SavedEnv() {
+    for (const auto& [name, value] : saved_) SetEnv(name.c_str(), value);
+  }
+  SavedEnv(const SavedEnv&) = delete;
+  SavedEnv& operator=(const SavedEnv&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Makes the folder the current one, and the previous one current again when it goes.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// A fresh, empty folder of the test's own, dir_, removed with all in it afterwards.
+class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless::Start();
-    StartPlatform();
-    OpenGraphics(false);
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zirkulon-test-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zirkulon-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
   }
   void TearDown() override {
-    headless::Stop();
-    std::filesystem::remove_all(dir_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
 
   std::filesystem::path dir_;
+};
+
+// A fresh headless platform with the graphics open, and a folder of the test's own.
+class HeadlessTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    headless::Start();
+    StartPlatform();
+    OpenGraphics(false);
+  }
+  void TearDown() override {
+    headless::Stop();
+    TempFolderTest::TearDown();
+  }
 };
