@@ -114,8 +114,11 @@ std::string PlatformPath(std::string path) {
   return path;
 }
 
-std::unique_ptr<TStream> ReadStream(const std::string& path) {
-  std::FILE* file = std::fopen(PlatformPath(path).c_str(), "rb");
+namespace {
+
+// A stream on a regular file opened in the mode; nullptr for a folder or what cannot be opened.
+std::unique_ptr<TStream> OpenStream(const std::string& path, const char* mode) {
+  std::FILE* file = std::fopen(PlatformPath(path).c_str(), mode);
   if (!file) return nullptr;
   if (OpenFileSize(file) < 0) {
     std::fclose(file);
@@ -124,14 +127,14 @@ std::unique_ptr<TStream> ReadStream(const std::string& path) {
   return std::make_unique<TStream>(file);
 }
 
+}  // namespace
+
+std::unique_ptr<TStream> ReadStream(const std::string& path) {
+  return OpenStream(path, "rb");
+}
+
 std::unique_ptr<TStream> WriteStream(const std::string& path) {
-  std::FILE* file = std::fopen(PlatformPath(path).c_str(), "wb");
-  if (!file) return nullptr;
-  if (OpenFileSize(file) < 0) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return std::make_unique<TStream>(file);
+  return OpenStream(path, "wb");
 }
 
 std::string GetUserAppDir() {
