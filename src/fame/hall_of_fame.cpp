@@ -21,20 +21,6 @@ constexpr FameRow kDefaultTable[kFameRows] = {
     {"ZEBRO", 150, 4, 0},  {"WUMP", 100, 4, 0},  {"GRAFENOX", 50, 4, 0},
 };
 
-// The rows the table holds: seven once start-up has created it.
-int TableRows() {
-  size_t rows = kFameRows;
-  for (size_t size :
-       {fameNames.size(), fameScores.size(), fameMaxInARow.size(), fameRounds.size()}) {
-    if (size < rows) rows = size;
-  }
-  return static_cast<int>(rows);
-}
-
-bool IsTableRow(int row) {
-  return row >= 0 && row < TableRows();
-}
-
 }  // namespace
 
 void DrawHallOfFame(int row) {
@@ -46,7 +32,7 @@ void DrawHallOfFame(int row) {
   DrawBitmapText("MAX IN A ROW", 264, 205, 1.25f);
   DrawBitmapText("ROUNDS", 468, 205, 1.25f);
 
-  for (int i = 0; i < TableRows(); ++i) {
+  for (int i = 0; i < kFameRows; ++i) {
     if (i == row && enteringName == 1) {
       SetColor(200, 100, 10);
     } else {
@@ -62,7 +48,7 @@ void DrawHallOfFame(int row) {
 
 int CheckHallOfFame() {
   int found = -1;
-  for (int i = 0; i < TableRows(); ++i) {
+  for (int i = 0; i < kFameRows; ++i) {
     if (fameScores[i] <= score) {
       found = i;
       break;
@@ -75,7 +61,7 @@ int CheckHallOfFame() {
     // A tie takes the row over without moving anything; otherwise the rows below make room and
     // the lowest one is lost.
     if (fameScores[found] != score) {
-      for (int j = TableRows() - 1; j > found; --j) {
+      for (int j = kFameRows - 1; j > found; --j) {
         fameNames[j] = fameNames[j - 1];
         fameScores[j] = fameScores[j - 1];
         fameMaxInARow[j] = fameMaxInARow[j - 1];
@@ -114,12 +100,10 @@ void UpdateNameEntry(int row) {
   DrawLine(cursorX, cursorY, cursorX + 10.0f, cursorY);
 
   // The row shows the name as typed so far, every frame.
-  if (IsTableRow(row)) {
-    fameNames[row] = playerName;
-    fameScores[row] = score;
-    fameMaxInARow[row] = maxInARow;
-    fameRounds[row] = rounds;
-  }
+  fameNames[row] = playerName;
+  fameScores[row] = score;
+  fameMaxInARow[row] = maxInARow;
+  fameRounds[row] = rounds;
 
   // Asking consumes the Return, so it cannot also start a game this frame.
   if (KeyHit(kKeyReturn) > 0) enteringName = 0;

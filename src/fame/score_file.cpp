@@ -47,11 +47,6 @@ void LoadHallOfFame() {
     ResetHallOfFame();
     return;
   }
-  // Makes sure the table has its seven rows before the values go straight into it.
-  fameNames.resize(kFameRows);
-  fameScores.resize(kFameRows);
-  fameMaxInARow.resize(kFameRows);
-  fameRounds.resize(kFameRows);
   try {
     for (int i = 0; i < kFameRows; ++i) {
       fameNames[i] = stream->ReadLine();
@@ -74,12 +69,6 @@ void SaveHallOfFame() {
   if (path.empty()) return;
   // A fresh machine has no folder of ours yet.
   if (!CreateFolders(ScoreFolder())) return;
-  if (static_cast<int>(fameNames.size()) < kFameRows ||
-      static_cast<int>(fameScores.size()) < kFameRows ||
-      static_cast<int>(fameMaxInARow.size()) < kFameRows ||
-      static_cast<int>(fameRounds.size()) < kFameRows) {
-    return;
-  }
 
   // The table goes to a file beside the old one and takes its place only once it is complete
   // and on the disk, so a failed save never leaves a short file behind.
