@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "fame/hall_of_fame.h"
+#include "game/state.h"
 #include "platform/collision.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "fame/hall_of_fame.h"
+#include "game/state.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/input.h"
-#include "shell/state.h"
 #include "test_support.h"
 
 namespace {

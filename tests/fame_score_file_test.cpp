@@ -11,8 +11,8 @@
 
 #include "fame/hall_of_fame.h"
 #include "fame/score_file.h"
+#include "game/state.h"
 #include "platform/stream.h"
-#include "shell/state.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

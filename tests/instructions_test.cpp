@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/state.h"
 #include "platform/graphics.h"
-#include "shell/state.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

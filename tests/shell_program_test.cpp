@@ -5,10 +5,10 @@
 #include <map>
 
 #include "fame/score_file.h"
+#include "game/state.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 #include "test_support.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "game/bitmap_text.h"
+#include "game/state.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "shell/bitmap_text.h"
-#include "shell/state.h"
 
 namespace {
 

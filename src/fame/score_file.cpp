@@ -1,8 +1,8 @@
 #include "fame/score_file.h"
 
 #include "fame/hall_of_fame.h"
+#include "game/state.h"
 #include "platform/stream.h"
-#include "shell/state.h"
 
 namespace {
 

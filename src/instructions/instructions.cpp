@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/bitmap_text.h"
+#include "game/state.h"
 #include "platform/graphics.h"
 #include "platform/stream.h"
-#include "shell/bitmap_text.h"
-#include "shell/state.h"
 
 void LoadInstructions() {
   std::unique_ptr<TStream> stream = ReadStream("data\\instructions.txt");

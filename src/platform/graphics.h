@@ -16,7 +16,7 @@ constexpr int kFilteredImage = 2;  // smoothed when scaled or rotated
 constexpr int kDefaultImageFlags = -1;  // masked and filtered
 
 // Blend modes.
-constexpr int kMaskBlend = 1;   // pixels at least half opaque drawn as they are, the rest not at all
+constexpr int kMaskBlend = 1;  // pixels at least half opaque drawn as they are, the rest not at all
 constexpr int kSolidBlend = 2;  // no blending
 constexpr int kAlphaBlend = 3;  // mixed by alpha
 constexpr int kLightBlend = 4;  // added

@@ -70,8 +70,10 @@ class TList {
   void Unlink(Node* node) {
     std::shared_ptr<Node> self = node->prev ? node->prev->next : head_->next;
     (node->prev ? node->prev->next : head_->next) = node->next;
-    if (node->next) node->next->prev = node->prev;
-    else tail_ = node->prev;
+    if (node->next)
+      node->next->prev = node->prev;
+    else
+      tail_ = node->prev;
     node->linked = false;
     node->prev = nullptr;
     --count_;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "game/bitmap_text.h"
+#include "game/state.h"
 #include "platform/collision.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
-#include "shell/bitmap_text.h"
-#include "shell/state.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "shell/startup.h"
 
 #include "fame/score_file.h"
+#include "game/state.h"
 #include "instructions/instructions.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/gui.h"
 #include "platform/system.h"
-#include "shell/state.h"
 #include "shell/title_loop.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include "fame/hall_of_fame.h"
 #include "fame/score_file.h"
+#include "game/bitmap_text.h"
+#include "game/state.h"
 #include "instructions/instructions.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "play/play_loop.h"
-#include "shell/bitmap_text.h"
-#include "shell/state.h"
 
 namespace {
 

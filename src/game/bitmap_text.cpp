@@ -1,7 +1,7 @@
-#include "shell/bitmap_text.h"
+#include "game/bitmap_text.h"
 
+#include "game/state.h"
 #include "platform/graphics.h"
-#include "shell/state.h"
 
 void DrawBitmapText(const std::string& text, int x, int y, float scale) {
   SetScale(scale, scale);

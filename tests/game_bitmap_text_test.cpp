@@ -1,5 +1,5 @@
-#include "shell/bitmap_text.h"
-#include "shell/state.h"
+#include "game/bitmap_text.h"
+#include "game/state.h"
 #include "test_support.h"
 
 namespace {
