@@ -11,6 +11,11 @@ void SetAppTitle(const std::string& title);
 const std::string& AppTitle();
 
 int MilliSecs();
+// Milliseconds from `earlier` to `later` on the clock, right across the clock's 32-bit wrap
+// (after about 24.8 days of uptime), where a plain subtraction would overflow.
+inline int MilliSecsBetween(int earlier, int later) {
+  return static_cast<int>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));
+}
 void Delay(int milliseconds);
 
 // A generator of uniform integers that gives the same sequence for the same seed everywhere.
