@@ -102,6 +102,7 @@ SDL_Texture* TextureForDraw(ImageData& image, bool transformed) {
 // on (x, y), scaled and rotated about that point by the current state.
 void DrawTransformed(ImageData& image, const SDL_Rect& source, float x, float y, float w, float h,
                      float hx, float hy) {
+  if (platform_internal::DrawingOff()) return;
   float sx = state.scaleX, sy = state.scaleY;
   if (sx == 0 || sy == 0 || w <= 0 || h <= 0) return;
   const bool transformed =
@@ -236,7 +237,7 @@ void Flip() {
     std::swap(screen.back, screen.front);
     SDL_SetRenderTarget(screen.renderer, screen.back);
   }
-  ClearToBlack();
+  if (!platform_internal::DrawingOff()) ClearToBlack();
 }
 
 void SetColor(int red, int green, int blue) {
@@ -329,7 +330,7 @@ void DrawSubImageRect(const TImage& image, float x, float y, float w, float h, f
 }
 
 void DrawLine(float x1, float y1, float x2, float y2) {
-  if (!screen.renderer) return;
+  if (!screen.renderer || platform_internal::DrawingOff()) return;
   const double radians = state.rotation * M_PI / 180.0;
   const double c = std::cos(radians), s = std::sin(radians);
   const double dx = (x2 - x1) * state.scaleX, dy = (y2 - y1) * state.scaleY;
