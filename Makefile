@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`. `make bench` runs the benchmarks.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test bench setup format clean
+.PHONY: play test bench soak setup format clean
 
 setup:
 	@scripts/setup
@@ -20,6 +20,15 @@ bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZIRKULON_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target zirkulon_bench
 	./build-bench/zirkulon_bench
+
+# A long soak of random play in the sanitised build: make soak FRAMES=1000000 SEED=1 SEEDS=20
+FRAMES ?= 200000
+SEED ?= 1
+SEEDS ?= 4
+soak: setup
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZIRKULON_SANITIZE=ON
+	cmake --build build-test -j $(JOBS) --target zirkulon_soak
+	cd build-test && ./zirkulon_soak $(FRAMES) $(SEED) $(SEEDS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

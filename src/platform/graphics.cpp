@@ -312,6 +312,7 @@ float ImageHandleY(const TImage& image) {
 
 void DrawImage(const TImage& image, float x, float y, int /*frame*/) {
   if (!image) return;
+  if (platform_internal::Headless()) platform_internal::NoteImageDrawn(*image);
   const SDL_Rect source = {0, 0, image->width, image->height};
   DrawTransformed(*image, source, x, y, static_cast<float>(image->width),
                   static_cast<float>(image->height), image->handleX, image->handleY);
