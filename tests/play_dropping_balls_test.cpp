@@ -1,9 +1,8 @@
 // Groups of one to three balls cut off by gaps leave the ring and fall; the floor ends the game.
-#include "play/dropping_balls.h"
-
 #include <tuple>
 #include <vector>
 
+#include "play/dropping_balls.h"
 #include "play_support.h"
 
 namespace {
@@ -129,8 +128,8 @@ TEST_F(DroppingBallsTest, FallsFasterEachFrameUntilTheFloor) {
 TEST_F(DroppingBallsTest, OneExplosionOnTheCannonAndOneSoundPerFrameOfLandings) {
   plyX = 222;
   plyY = 460;
-  const auto a = Drop(60, 429.0f, 1.0f, 1);   // exactly 430: drawn once more and gone
-  const auto b = Drop(160, 425.0f, 5.0f, 5);  // 430 as well
+  const auto a = Drop(60, 429.0f, 1.0f, 1);    // exactly 430: drawn once more and gone
+  const auto b = Drop(160, 425.0f, 5.0f, 5);   // 430 as well
   const auto c = Drop(260, 428.99f, 1.0f, 2);  // 429.99: falls on
   const auto mark = AudioMark();
 

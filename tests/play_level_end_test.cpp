@@ -1,8 +1,7 @@
 // A cleared level: the level-end screen, the bonus and the next level.
-#include "play/level_end.h"
-
 #include <vector>
 
+#include "play/level_end.h"
 #include "play_support.h"
 
 namespace {
@@ -81,15 +80,24 @@ Rect Text(int x, int y, int characters, float scale) {
 
 TEST_F(LevelEndTest, ScreenShowsTheBonusLinesAtTheirPlaces) {
   const ScreenCase cases[] = {
-      {"300 seconds left, 5 balls dropped", 1, 300, 5,
+      {"300 seconds left, 5 balls dropped",
+       1,
+       300,
+       5,
        {Text(165, 80, 30, 1.25f), Text(180, 120, 27, 1.25f), Text(231, 135, 20, 1.0f),
         Text(205, 350, 23, 1.25f)},
        335},
-      {"more than 40 dropped: a negative ball bonus", 2, 12, 45,
+      {"more than 40 dropped: a negative ball bonus",
+       2,
+       12,
+       45,
        {Text(170, 80, 29, 1.25f), Text(175, 120, 28, 1.25f), Text(226, 135, 21, 1.0f),
         Text(205, 350, 23, 1.25f)},
        7},
-      {"cleared after the time ran out", 3, -3, 0,
+      {"cleared after the time ran out",
+       3,
+       -3,
+       0,
        {Text(170, 80, 29, 1.25f), Text(180, 120, 27, 1.25f), Text(231, 135, 20, 1.0f),
         Text(205, 350, 23, 1.25f)},
        37},

@@ -1,6 +1,4 @@
 // The level object of levels 1 to 3: drawn, written into collision layer 1, moved; its blast.
-#include "play/level_object.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,6 +6,7 @@
 
 #include "platform/collision.h"
 #include "play/hud.h"
+#include "play/level_object.h"
 #include "play/ring.h"
 #include "play_support.h"
 
@@ -84,8 +83,8 @@ TEST_F(LevelObjectTest, SwingsEveryHundredAndTwentyFramesFromTheStart) {
     float x;
     float tolerance;
   };
-  const Mark marks[] = {{1, 250.0f, 0.0f}, {30, 324.0f, 1.0f}, {90, 172.0f, 1.0f},
-                        {121, 250.0f, 0.01f}};
+  const Mark marks[] = {
+      {1, 250.0f, 0.0f}, {30, 324.0f, 1.0f}, {90, 172.0f, 1.0f}, {121, 250.0f, 0.01f}};
   int frame = 0;
   for (const Mark& m : marks) {
     while (frame + 1 < m.frame) {
