@@ -156,7 +156,10 @@ TEST_F(ExplosionsTest, EachShowsInTwentyFramesGrowingAndFadingAndGoesDuringTheWa
       EXPECT_EQ(GetDrawState().scaleX, scale) << "frame " << frame;
       EXPECT_EQ(GetDrawState().blend, kAlphaBlend);
     }
-    if (second) alpha -= 0.05f, scale += 0.05f;
+    if (second) {
+      alpha -= 0.05f;
+      scale += 0.05f;
+    }
     if (frame == 20) {
       EXPECT_FALSE(explosionList.Contains(first.get())) << "gone after its twentieth drawing";
       EXPECT_LE(first->alpha, 0.0f);

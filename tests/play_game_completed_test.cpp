@@ -24,8 +24,8 @@ class GameCompletedTest : public PlayTest {
     At(1, [] { headless::PressKey(kKeySpace); });
   }
 
-  // Pixels that change in the band of rows [top, bottom) when the frame's turning parts are drawn
-  // again over it as they should be at spin r: the level images, then the restart line in white.
+  // Pixels that change when the frame's turning parts are drawn again over it as they should be
+  // at the given spin: in the rows of the level images, and in those of the restart line.
   struct Changed {
     int images, line;
   };
@@ -68,6 +68,7 @@ TEST_F(GameCompletedTest, TitlePulsesCentredAndTheImagesAndRestartLineTurn) {
       const ScreenShot shot;
       const int width = static_cast<int>(128 * t.scale), height = static_cast<int>(8 * t.scale);
       ExpectTextsAt(shot, {{t.x, 70, width, height}}, kTitleColour);
+      ExpectTextsAt(shot, {{170, 400, 24 * 12, 12}}, {200, 200, 10});
       // Its first column and top row are lit in the title's "C".
       EXPECT_GT(shot.Count(kTitleColour, {t.x, 70, 1, height}), 0);
       EXPECT_GT(shot.Count(kTitleColour, {t.x, 70, width, 1}), 0);
