@@ -66,12 +66,12 @@ TEST_F(GameCompletedTest, TitlePulsesCentredAndTheImagesAndRestartLineTurn) {
     At(t.frame + 1, [t] {
       SCOPED_TRACE(t.frame);
       const ScreenShot shot;
-      const int width = static_cast<int>(128 * t.scale), height = static_cast<int>(8 * t.scale);
-      ExpectTextsAt(shot, {{t.x, 70, width, height}}, kTitleColour);
-      ExpectTextsAt(shot, {{170, 400, 24 * 12, 12}}, {200, 200, 10});
+      const Rect title = TextBox(t.x, 70, 16, t.scale);
+      ExpectTextsAt(shot, {title}, kTitleColour);
+      ExpectTextsAt(shot, {TextBox(170, 400, 24, 1.5f)}, {200, 200, 10});
       // Its first column and top row are lit in the title's "C".
-      EXPECT_GT(shot.Count(kTitleColour, {t.x, 70, 1, height}), 0);
-      EXPECT_GT(shot.Count(kTitleColour, {t.x, 70, width, 1}), 0);
+      EXPECT_GT(shot.Count(kTitleColour, {t.x, 70, 1, title.h}), 0);
+      EXPECT_GT(shot.Count(kTitleColour, {t.x, 70, title.w, 1}), 0);
     });
   }
   struct Turn {

@@ -22,15 +22,12 @@ TEST_F(HudTest, TimeTextIsMinutesAndTwoDigitSeconds) {
 
 struct HudCase {
   const char* name;
-  int score, maxInARow, level, rounds, gameTime, nextColor;
+  struct {
+    int score, maxInARow, level, rounds, gameTime, nextColor;
+  } shown;
   std::vector<Rect> texts;  // every text's box, in white
   Rgb ball;
 };
-
-// Boxes of texts at scale 1: eight pixels per character.
-Rect TextBox(int x, int y, int characters) {
-  return {x, y, 8 * characters, 8};
-}
 
 std::vector<Rect> LabelBoxes() {
   return {TextBox(460, 50, 6), TextBox(460, 78, 6), TextBox(489, 130, 9), TextBox(476, 200, 12),
@@ -39,56 +36,36 @@ std::vector<Rect> LabelBoxes() {
 
 TEST_F(HudTest, EveryTextAtItsPlaceInWhiteAndTheNextBallInItsColour) {
   const HudCase cases[] = {
+      // 0; MAX IN A ROW: 0; 1; ROUNDS: 0; 8:00
       {"a new game",
-       0,
-       0,
-       1,
-       0,
-       480,
-       1,
-       // 0; MAX IN A ROW: 0; 1; ROUNDS: 0; 8:00
+       {0, 0, 1, 0, 480, 1},
        {TextBox(516, 50, 1), TextBox(460, 62, 15), TextBox(516, 78, 1), TextBox(460, 90, 9),
         TextBox(513, 363, 4)},
        {80, 100, 255}},
       {"later on",
-       1234,
-       17,
-       3,
-       2,
-       600,
-       5,
+       {1234, 17, 3, 2, 600, 5},
        {TextBox(516, 50, 4), TextBox(460, 62, 16), TextBox(516, 78, 1), TextBox(460, 90, 9),
         TextBox(509, 363, 5)},
        {255, 100, 80}},
       {"after a time out",
-       77,
-       4,
-       4,
-       12,
-       -61,
-       3,
+       {77, 4, 4, 12, -61, 3},
        {TextBox(516, 50, 2), TextBox(460, 62, 15), TextBox(516, 78, 1), TextBox(460, 90, 10),
         TextBox(509, 363, 5)},
        {100, 255, 100}},
       {"a second past the time out",
-       77,
-       4,
-       2,
-       0,
-       -1,
-       2,
+       {77, 4, 2, 0, -1, 2},
        {TextBox(516, 50, 2), TextBox(460, 62, 15), TextBox(516, 78, 1), TextBox(460, 90, 9),
         TextBox(513, 363, 4)},
        {255, 255, 100}},
   };
   for (const HudCase& c : cases) {
     SCOPED_TRACE(c.name);
-    score = c.score;
-    maxInARow = c.maxInARow;
-    level = c.level;
-    rounds = c.rounds;
-    levels[level - 1]->gameTime = c.gameTime;
-    nextColor = c.nextColor;
+    score = c.shown.score;
+    maxInARow = c.shown.maxInARow;
+    level = c.shown.level;
+    rounds = c.shown.rounds;
+    levels[level - 1]->gameTime = c.shown.gameTime;
+    nextColor = c.shown.nextColor;
     // As the ring leaves the drawing state.
     SetColor(255, 255, 255);
     SetAlpha(1.0f);

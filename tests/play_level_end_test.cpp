@@ -72,34 +72,28 @@ struct ScreenCase {
   int bonus;
 };
 
-// n characters at scale s from (x, y).
-Rect Text(int x, int y, int characters, float scale) {
-  const int size = static_cast<int>(8 * scale);
-  return {x, y, characters * size, size};
-}
-
 TEST_F(LevelEndTest, ScreenShowsTheBonusLinesAtTheirPlaces) {
   const ScreenCase cases[] = {
       {"300 seconds left, 5 balls dropped",
        1,
        300,
        5,
-       {Text(165, 80, 30, 1.25f), Text(180, 120, 27, 1.25f), Text(231, 135, 20, 1.0f),
-        Text(205, 350, 23, 1.25f)},
+       {TextBox(165, 80, 30, 1.25f), TextBox(180, 120, 27, 1.25f), TextBox(231, 135, 20, 1.0f),
+        TextBox(205, 350, 23, 1.25f)},
        335},
       {"more than 40 dropped: a negative ball bonus",
        2,
        12,
        45,
-       {Text(170, 80, 29, 1.25f), Text(175, 120, 28, 1.25f), Text(226, 135, 21, 1.0f),
-        Text(205, 350, 23, 1.25f)},
+       {TextBox(170, 80, 29, 1.25f), TextBox(175, 120, 28, 1.25f), TextBox(226, 135, 21, 1.0f),
+        TextBox(205, 350, 23, 1.25f)},
        7},
       {"cleared after the time ran out",
        3,
        -3,
        0,
-       {Text(170, 80, 29, 1.25f), Text(180, 120, 27, 1.25f), Text(231, 135, 20, 1.0f),
-        Text(205, 350, 23, 1.25f)},
+       {TextBox(170, 80, 29, 1.25f), TextBox(180, 120, 27, 1.25f), TextBox(231, 135, 20, 1.0f),
+        TextBox(205, 350, 23, 1.25f)},
        37},
   };
   for (const ScreenCase& c : cases) {
@@ -110,7 +104,7 @@ TEST_F(LevelEndTest, ScreenShowsTheBonusLinesAtTheirPlaces) {
     score = 1000;
     const int shown = CheckWith([&c] {
       ScreenShot shot;
-      ExpectTextsAt(shot, {Text(240, 20, 10, 2.0f)}, {255, 255, 0});
+      ExpectTextsAt(shot, {TextBox(240, 20, 10, 2.0f)}, {255, 255, 0});
       ExpectTextsAt(shot, c.lines, {200, 180, 150});
       PressSpace();
     });
@@ -206,11 +200,11 @@ TEST_F(LevelEndTest, InPlayTheScreenWaitsForTheLastExplosion) {
     });
     At(start + 20, [] {
       EXPECT_EQ(explosionList.Count(), 0) << "drawn for the twentieth time in this frame";
-      EXPECT_GT(ScreenShot().Count({255, 255, 0}, Text(240, 20, 10, 2.0f)), 0);
+      EXPECT_GT(ScreenShot().Count({255, 255, 0}, TextBox(240, 20, 10, 2.0f)), 0);
     });
     At(start + 21, [] {
       EXPECT_EQ(level, 1) << "still on the screen";
-      EXPECT_GT(ScreenShot().Count({255, 255, 0}, Text(240, 20, 10, 2.0f)), 0);
+      EXPECT_GT(ScreenShot().Count({255, 255, 0}, TextBox(240, 20, 10, 2.0f)), 0);
       PressSpace();
     });
     At(start + 22, [] {

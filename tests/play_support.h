@@ -91,6 +91,13 @@ inline std::string RingText(std::initializer_list<std::pair<int, std::string>> s
   return slots;
 }
 
+// The box of a text of n characters at the scale, drawn from (x, y): 8 by 8 pixels a character
+// at scale 1.
+inline Rect TextBox(int x, int y, int characters, float scale = 1.0f) {
+  const int size = static_cast<int>(8 * scale);
+  return {x, y, characters * size, size};
+}
+
 inline const char* const kHitSound = "fx\\hit.ogg";
 inline const char* const kChainSound = "fx\\explosion2.ogg";
 inline const char* const kBlastSound = "fx\\explosion.ogg";
