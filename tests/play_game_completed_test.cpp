@@ -145,7 +145,7 @@ TEST_F(GameCompletedTest, AnyAnswerRestartsAtLevelOneWithTheScoreKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    script_.clear();
+    script_.Clear();
     headless::PressKey(kKeyReturn);  // a Return from play is forgotten by the level end
     const int start = Flips();
     level = 4;
@@ -236,13 +236,7 @@ TEST_F(ProgramEndTest, TerminationOnTheLevelEndOrCongratulationsScreenEndsThePro
       }
       if (flip == kFirstTitleFlip + 3) headless::RequestTerminate();  // on the level-end screen
     });
-    int status = -1;
-    try {
-      RunZirkulon();
-    } catch (const headless::ProgramExit& exit) {
-      status = exit.status;
-    }
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(std::filesystem::exists(ScoreFilePath()));
     // The level-end frame, a congratulations frame after level 4, the end of the play frame and
     // of the title frame that started the game.

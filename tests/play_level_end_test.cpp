@@ -19,7 +19,7 @@ class LevelEndTest : public PlayTest {
   // Runs the pass; with the screen shown, the action ends it after the screen's first frame.
   // Answers the number of frames shown.
   int CheckWith(std::function<void()> action) {
-    script_.clear();
+    script_.Clear();
     const int start = Flips();
     At(start + 1, std::move(action));
     At(start + 2, [] { headless::PressKey(kKeyReturn); });  // past the screen after level 4
@@ -151,7 +151,7 @@ TEST_F(LevelEndTest, SpaceEscapeCloseOrTerminationGoOnToAFreshNextLevel) {
     headless::PressKey(kKeyEscape);
 
     // The screen stays for a frame without an answer, then takes it.
-    script_.clear();
+    script_.Clear();
     const int start = Flips();
     At(start + 2, c.action);
     CheckLevelEnd();
@@ -191,7 +191,7 @@ TEST_F(LevelEndTest, InPlayTheScreenWaitsForTheLastExplosion) {
     last->x = 250;
     last->y = 200;
     last->alpha = last->scale = 1.0f;
-    script_.clear();
+    script_.Clear();
     const int start = Flips();
     At(start + 19, [] {
       EXPECT_EQ(level, 1);

@@ -24,10 +24,7 @@ class PlayTest : public HeadlessTest {
     LoadGame();
     SeedRnd(1);
     ResetGame();
-    headless::OnFlip([this](int flip) {
-      auto found = script_.find(flip);
-      if (found != script_.end()) found->second();
-    });
+    headless::OnFlip([this](int flip) { script_.Run(flip); });
   }
   void TearDown() override {
     ResetAllState();
@@ -36,7 +33,7 @@ class PlayTest : public HeadlessTest {
   }
 
   // What to do right after the given flip (1 for the first frame shown), before the next frame.
-  void At(int flip, std::function<void()> action) { script_[flip] = std::move(action); }
+  void At(int flip, std::function<void()> action) { script_.At(flip, std::move(action)); }
   // Runs PlayGame until it returns; with a frame count, Escape ends it after that many flips.
   void Play(int frames = 0) {
     if (frames > 0) At(frames, [] { headless::PressKey(kKeyEscape); });
@@ -78,7 +75,7 @@ class PlayTest : public HeadlessTest {
   }
   static std::size_t AudioMark() { return headless::AudioLog().size(); }
 
-  std::map<int, std::function<void()>> script_;
+  FlipScript script_;
 };
 
 // A ring as text for SetRingText, from stretches of colours each beginning at a slot (wrapping
