@@ -1,14 +1,14 @@
 # The two commands of the README: `make play` and `make test`. `make bench` runs the benchmarks.
+# `make install` / `make uninstall` (PREFIX, default /usr/local) and `make package` (a .deb).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: play test bench setup format clean
+.PHONY: play test bench setup format clean release install uninstall package
 
 setup:
 	@scripts/setup
 
-play: setup
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-	cmake --build build -j $(JOBS) --target zirkulon
+play: release
 	./build/zirkulon
 
 test: setup
@@ -20,6 +20,20 @@ bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZIRKULON_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target zirkulon_bench
 	./build-bench/zirkulon_bench
+
+# The Release build in build/ that `play`, `install` and `package` use.
+release: setup
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS) --target zirkulon
+
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+uninstall:
+	cmake -DPREFIX="$(PREFIX)" -P build/uninstall.cmake
+
+package: release
+	cd build && cpack
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

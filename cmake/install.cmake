@@ -30,8 +30,14 @@ foreach(file IN LISTS DESKTOP_ICON_FILES)
   install(FILES ${CMAKE_BINARY_DIR}/${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/${folder})
 endforeach()
 
+# `make uninstall` runs this script with the prefix.
+configure_file(cmake/uninstall.cmake.in uninstall.cmake @ONLY)
+
 # `make package`: a .deb for Debian 12 whose dependencies are the runtime libraries the program
 # links (found by dpkg-shlibdeps), never the -dev packages of the build.
+# The package needs only the program and its assets, not the tests: `make package` builds those
+# first, so installing does not build everything.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zirkulon)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
