@@ -496,7 +496,9 @@ TEST_F(AssetsTest, DesktopIconsAreTheBallAtEverySize) {
     EXPECT_EQ(alpha(size / 2, size / 2), 255);
     for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
       EXPECT_EQ(alpha(x, y), 0) << "corner " << x << "," << y;
-    if (size == 48) EXPECT_TRUE(png.rgba == platform_internal::DecodeIconFile("icon2.ico").rgba);
+    if (size == 48) {
+      EXPECT_TRUE(png.rgba == platform_internal::DecodeIconFile("icon2.ico").rgba);
+    }
   }
 }
 
