@@ -171,6 +171,7 @@ void OpenWindowScreen(bool full) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
   const Uint32 windowFlags = full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  // On X11 the window's class is the program's file name, as the desktop entry expects.
   screen.window =
       SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        kScreenWidth, kScreenHeight, windowFlags);
