@@ -84,9 +84,10 @@ class Soak {
     result_.frames += 1;
     const Screen screen = ScreenOfFrame(previous_.screen);
     // The frame flipped right after a game ends still shows the game's last, unflipped frame and
-    // looks like play, though the title loop has emptied the lists by then. Only the title frame
-    // after it tells, so the rules of play are judged one frame late.
-    if (screen != Screen::kTitle)
+    // looks like play, though the title loop has emptied the lists by then. Only the frame after
+    // it tells (a title frame, or the loading picture of the next run when the program ended),
+    // so the rules of play are judged one frame late.
+    if (screen == Screen::kPlay || screen == Screen::kPanel)
       for (const std::string& v : pending_) Violation(v);
     pending_.clear();
     Check(screen);
