@@ -1,7 +1,9 @@
-# The two commands of the README: `make play` and `make test`. `make bench` runs the benchmarks.
+# The two commands of the README: `make play` and `make test`. `make bench` runs the benchmarks,
+# `make fuzz` the fuzz targets (FUZZ_SECONDS each).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 120
 
-.PHONY: play test bench setup format clean
+.PHONY: play test bench fuzz setup format clean
 
 setup:
 	@scripts/setup
@@ -21,8 +23,15 @@ bench: setup
 	cmake --build build-bench -j $(JOBS) --target zirkulon_bench
 	./build-bench/zirkulon_bench
 
+fuzz:
+	@scripts/setup fuzz
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZIRKULON_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	scripts/fuzz build-fuzz $(FUZZ_SECONDS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz
