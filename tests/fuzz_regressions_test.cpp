@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,17 @@ std::vector<fs::path> KeptInputs(const std::string& target) {
 // A byte ends an instructions line where it is LF or NUL.
 bool EndsLine(char byte) {
   return byte == '\n' || byte == '\0';
+}
+
+// A broken asset stops the program with a message that names the file.
+void ExpectStopNaming(const fs::path& input, const std::function<void()>& load) {
+  try {
+    load();
+    ADD_FAILURE() << "loaded a file that does not decode";
+  } catch (const headless::ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 1);
+    EXPECT_NE(exit.message.find(input.string()), std::string::npos) << exit.message;
+  }
 }
 
 using KeptInputTest = HeadlessTest;
@@ -91,13 +103,7 @@ TEST_F(KeptInputTest, ImagesDecodeOrStopTheProgramNamingTheFile) {
       continue;
     }
     EXPECT_FALSE(error.empty());
-    try {
-      LoadImage(input.string(), kDefaultImageFlags);
-      ADD_FAILURE() << "loaded an image that does not decode";
-    } catch (const headless::ProgramExit& exit) {
-      EXPECT_EQ(exit.status, 1);
-      EXPECT_NE(exit.message.find(input.string()), std::string::npos) << exit.message;
-    }
+    ExpectStopNaming(input, [&] { LoadImage(input.string(), kDefaultImageFlags); });
   }
 }
 
@@ -112,13 +118,7 @@ TEST_F(KeptInputTest, SoundsDecodeOrStopTheProgramNamingTheFile) {
       EXPECT_EQ(sound.samples.size() % sound.channels, 0u);
       continue;
     }
-    try {
-      LoadSound(input.string(), 0);
-      ADD_FAILURE() << "loaded a sound that does not decode";
-    } catch (const headless::ProgramExit& exit) {
-      EXPECT_EQ(exit.status, 1);
-      EXPECT_NE(exit.message.find(input.string()), std::string::npos) << exit.message;
-    }
+    ExpectStopNaming(input, [&] { LoadSound(input.string(), 0); });
   }
 }
 
