@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 120
 
-.PHONY: play test bench fuzz setup format clean
+.PHONY: play test bench soak fuzz setup format clean
 
 setup:
 	@scripts/setup
@@ -22,6 +22,15 @@ bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZIRKULON_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target zirkulon_bench
 	./build-bench/zirkulon_bench
+
+# A long soak of random play in the sanitised build: make soak FRAMES=1000000 SEED=1 SEEDS=20
+FRAMES ?= 200000
+SEED ?= 1
+SEEDS ?= 4
+soak: setup
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZIRKULON_SANITIZE=ON
+	cmake --build build-test -j $(JOBS) --target zirkulon_soak
+	cd build-test && ./zirkulon_soak $(FRAMES) $(SEED) $(SEEDS)
 
 fuzz:
 	@scripts/setup fuzz

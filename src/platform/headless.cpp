@@ -18,6 +18,8 @@ std::function<void(int)> delayHook;
 std::vector<headless::ImageLoadRecord> imageLoads;
 int recordSequence = 0;
 std::string programFolder;
+bool drawing = true;
+std::vector<std::string> frameImages;
 
 }  // namespace
 
@@ -40,6 +42,8 @@ void Stop() {
   imageLoads.clear();
   recordSequence = 0;
   programFolder.clear();
+  drawing = true;
+  frameImages.clear();
 }
 
 void SetProgramFolder(const std::string& path) {
@@ -49,6 +53,13 @@ void SetProgramFolder(const std::string& path) {
 int FlipCount() {
   return platform_internal::FlipCount();
 }
+const std::vector<std::string>& FrameImages() {
+  return frameImages;
+}
+void DrawNothing(bool on) {
+  drawing = !on;
+}
+
 void OnFlip(std::function<void(int)> hook) {
   flipHook = std::move(hook);
 }
@@ -115,6 +126,11 @@ void HeadlessDelay(int milliseconds) {
 void HeadlessFlipped() {
   virtualClock += static_cast<std::uint32_t>(virtualFrames.NextFrameLength());
   if (auto hook = flipHook) hook(FlipCount());
+  frameImages.clear();
+}
+
+void NoteImageDrawn(const ImageData& image) {
+  frameImages.push_back(image.path);
 }
 
 void RecordImageLoad(const ImageData& image) {
@@ -124,6 +140,10 @@ void RecordImageLoad(const ImageData& image) {
 
 int NextRecordSequence() {
   return ++recordSequence;
+}
+
+bool DrawingOff() {
+  return Headless() && !drawing;
 }
 
 const std::string& ProgramFolderOverride() {

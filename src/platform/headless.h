@@ -28,7 +28,14 @@ void Stop();
 // program's own.
 void SetProgramFolder(const std::string& path);
 
+// Drawing and clearing do nothing while on, for runs that only need the game's logic; collision
+// layers still work.
+void DrawNothing(bool on);
+
 int FlipCount();
+// The files of the images drawn since the last flip, in order (for the flip hook): they tell
+// which screen the frame belongs to.
+const std::vector<std::string>& FrameImages();
 // Called at the end of every flip with the number of flips so far.
 void OnFlip(std::function<void(int flip)> hook);
 // Called after every sleep with the virtual clock.
