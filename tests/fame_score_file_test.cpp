@@ -295,13 +295,16 @@ TEST_F(FameFailedSaveTest, ASuccessfulSaveReplacesTheFile) {
 class FameSaveRaceTest : public FameFileTest {
  protected:
   // A child process that saves `rows` (alternating with `other`, when given) `times` times, or
-  // for ever with times < 0; it never returns.
-  pid_t StartSaver(const std::vector<Row>& rows, const std::vector<Row>* other, int times) {
+  // for ever with times < 0, writing a byte to `report` (when given) after each save; it never
+  // returns.
+  pid_t StartSaver(const std::vector<Row>& rows, const std::vector<Row>* other, int times,
+                   int report = -1) {
     const pid_t child = fork();
     if (child != 0) return child;
     for (int i = 0; times < 0 || i < times; ++i) {
       SetTable(other && i % 2 ? *other : rows);
       SaveHallOfFame();
+      if (report >= 0 && write(report, "s", 1) != 1) _exit(1);
     }
     _exit(0);
   }
@@ -352,21 +355,24 @@ TEST_F(FameSaveRaceTest, TwoProgramsSavingAtOnceEachLeaveAWholeTable) {
 TEST_F(FameSaveRaceTest, ASaveKilledAtAnyMomentLeavesOneWholeTable) {
   const std::string a = Bytes(kDefaults), b = Bytes(kOther);
   std::mt19937 random(20261215);
-  std::uniform_int_distribution<int> delay(0, 12000);  // microseconds
-  bool existed = false;
+  std::uniform_int_distribution<int> delay(0, 5000);  // microseconds, a few saves' time
   for (int round = 0; round < 200 && !HasFailure(); ++round) {
-    const pid_t saver = StartSaver(kDefaults, &kOther, -1);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t saver = StartSaver(kDefaults, &kOther, -1, report[1]);
     ASSERT_GT(saver, 0);
+    close(report[1]);
+    // Once the first save is complete the file exists; from then on the kill may come anywhere.
+    char saved = 0;
+    const bool firstSaveDone = read(report[0], &saved, 1) == 1;
     usleep(static_cast<useconds_t>(delay(random)));
     kill(saver, SIGKILL);
     waitpid(saver, nullptr, 0);
-    existed = existed || fs::exists(file_);
-    if (existed) {
-      ASSERT_TRUE(fs::exists(file_)) << "round " << round;
-      ExpectOneOf(a, b, "round " + std::to_string(round));
-    }
+    close(report[0]);
+    ASSERT_TRUE(firstSaveDone) << "round " << round;
+    ASSERT_TRUE(fs::exists(file_)) << "round " << round;
+    ExpectOneOf(a, b, "round " + std::to_string(round));
   }
-  EXPECT_TRUE(existed);
 }
 
 // A file that cannot be read as a table keeps its bytes beside the new one.
