@@ -221,6 +221,36 @@ TEST_F(ProgramTest, TerminationEndsTheProgramFromTheTitleAndFromAGame) {
   }
 }
 
+TEST_F(ProgramTest, TerminationBeforeTheNameEntryKeepsTheGamesRow) {
+  // Rows below 0, so a game left at once with 0 points earns row 3 and the rows below move.
+  At(kFirstTitleFlip, [] {
+    fameScores = {500, 300, 250, -1, -2, -3, -4};
+    headless::PressKey(kKeyReturn);
+  });
+  At(kFirstTitleFlip + 2, [] { headless::PressKey(kKeyEscape); });
+  // The system asks the program to end at the first flip after the game, before any frame of
+  // the name entry has run.
+  bool asked = false;
+  headless::OnFlip([this, &asked](int flip) {
+    flips_ = flip;
+    if (script_.count(flip)) script_[flip]();
+    if (enteringName == 1 && !asked) {
+      asked = true;
+      headless::RequestTerminate();
+    }
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_TRUE(asked) << "the game earned no row";
+  ASSERT_EQ(score, 0);
+  const int gameMaxInARow = maxInARow, gameRounds = rounds;
+  LoadHallOfFame();
+  EXPECT_EQ(fameNames, (std::vector<std::string>{"QUILBO", "VORKA", "PLOXEN", "", "TRUMIKA",
+                                                 "ZEBRO", "WUMP"}));
+  EXPECT_EQ(fameScores, (std::vector<int>{500, 300, 250, 0, -1, -2, -3}));
+  EXPECT_EQ(fameMaxInARow[3], gameMaxInARow);
+  EXPECT_EQ(fameRounds[3], gameRounds);
+}
+
 TEST_F(ProgramTest, MissingAssetStopsNamingTheFile) {
   // A program folder of our own: the built assets, less one.
   const std::filesystem::path built = std::filesystem::current_path();
