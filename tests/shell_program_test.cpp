@@ -1,9 +1,8 @@
 // Whole runs of the program under the headless back end: dialog, start-up and title loop.
-#include <sys/wait.h>
-
 #include <fstream>
 #include <map>
 
+#include "e2e/child_process.h"
 #include "fame/score_file.h"
 #include "game/state.h"
 #include "platform/audio.h"
@@ -243,19 +242,14 @@ TEST_F(ProgramTest, MissingAssetStopsNamingTheFile) {
   std::filesystem::current_path(built);
 }
 
-TEST(RealDialogTest, FltkDialogAnswersUnderXvfb) {
+class RealDialogTest : public TempFolderTest {};
+
+TEST_F(RealDialogTest, FltkDialogAnswersUnderXvfb) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
-  std::string display = ":";
-  display += std::to_string(90 + getpid() % 100);
-  const pid_t server = fork();
-  if (server == 0) {
-    execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  setenv("DISPLAY", display.c_str(), 1);
-  for (int i = 0; i < 50 && !std::filesystem::exists("/tmp/.X11-unix/X" + display.substr(1)); ++i)
-    usleep(100000);
+  const e2e::XServer server;
+  ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
+  SavedEnv savedEnv({"DISPLAY", "XDG_DATA_HOME"});
+  setenv("DISPLAY", server.Display().c_str(), 1);
 
   headless::Start();
   ResetAllState();
@@ -264,7 +258,7 @@ TEST(RealDialogTest, FltkDialogAnswersUnderXvfb) {
   headless::OnFlip([](int flip) {
     if (flip == kFirstTitleFlip) headless::PressKey(kKeyEscape);
   });
-  setenv("XDG_DATA_HOME", (std::filesystem::temp_directory_path() / "zirkulon-dialog").c_str(), 1);
+  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
   int status = -1;
   try {
     RunZirkulon();
@@ -275,10 +269,6 @@ TEST(RealDialogTest, FltkDialogAnswersUnderXvfb) {
   EXPECT_EQ(fullScreen, 1);
   headless::Stop();
   ResetAllState();
-  unsetenv("XDG_DATA_HOME");
-  unsetenv("DISPLAY");
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
 }
 
 }  // namespace

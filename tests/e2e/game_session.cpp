@@ -164,6 +164,21 @@ bool GameSession::StartWindowedToTitle() {
   return true;
 }
 
+bool GameSession::StartGame() {
+  x_->PressKey("Return");
+  return WaitForFrame([](const Picture& frame) { return !ShowsTitlePicture(frame); }, kReactLimit);
+}
+
+void GameSession::WriteScoreFile(const std::string& bytes) {
+  fs::create_directories(ScoreFile().parent_path());
+  std::ofstream(ScoreFile(), std::ios::binary) << bytes;
+}
+
+std::string GameSession::ReadScoreFile() const {
+  std::ifstream in(ScoreFile(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 Place GameSession::ScreenPoint(int gameX, int gameY) {
   const Rect area = GameArea().value_or(Rect{0, 0, kGameWidth, kGameHeight});
   // The middle of the screen pixels that show the game pixel.
@@ -181,12 +196,12 @@ void GameSession::FocusGame() {
   Pause(milliseconds(200));
 }
 
-void SessionTest::SetUp() {
-  session_ = std::make_unique<GameSession>(GetParam(), screen_);
+void SessionFixture::StartSession(Desktop desktop, const std::string& screen) {
+  session_ = std::make_unique<GameSession>(desktop, screen);
   if (!S().Problem().empty()) GTEST_FAIL() << S().Problem();
 }
 
-void SessionTest::TearDown() {
+void SessionFixture::TearDown() {
   if (HasFailure() && session_) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();

@@ -75,6 +75,11 @@ class GameSession {
   const Picture& LastFrame() const { return last_; }
   // Opens the dialog with Windowed chosen and waits for the title screen.
   bool StartWindowedToTitle();
+  // Return on the title screen, and the game's picture replaces the title's.
+  bool StartGame();
+  // Writes the score file that the program will load.
+  void WriteScoreFile(const std::string& bytes);
+  std::string ReadScoreFile() const;
 
   // Input in game coordinates.
   Place ScreenPoint(int gameX, int gameY);
@@ -93,15 +98,22 @@ class GameSession {
   std::string problem_;
 };
 
-// A test fixture that starts a session first and, when a case fails, keeps its last game
-// picture and the program's output for a look afterwards.
-class SessionTest : public ::testing::TestWithParam<Desktop> {
+// A test fixture that runs a session and, when a case fails, keeps its last game picture and
+// the program's output for a look afterwards.
+class SessionFixture : public ::testing::Test {
  protected:
-  void SetUp() override;
+  void StartSession(Desktop desktop, const std::string& screen = "1024x768x24");
   void TearDown() override;
   GameSession& S() { return *session_; }
 
   std::unique_ptr<GameSession> session_;
+};
+
+// A session on the desktop that the parameter names.
+class SessionTest : public SessionFixture, public ::testing::WithParamInterface<Desktop> {
+ protected:
+  void SetUp() override { StartSession(GetParam(), screen_); }
+
   std::string screen_ = "1024x768x24";
 };
 
