@@ -68,22 +68,64 @@ TEST_F(NewGameTest, LevelTableHasItsSettingsAndCentredObjects) {
   EXPECT_EQ(ImageHandleX(levels[2]->gfxObj), ImageWidth(levels[2]->gfxObj) / 2.0f);
 }
 
-TEST_F(NewGameTest, ASecondGameStartsFresh) {
+// Every value a new game resets, with what it must start from.
+struct ResetValue {
+  const char* name;
+  int* integer;
+  float* real;
+  float start;
+  float leftByLastGame;
+};
+
+TEST_F(NewGameTest, ASecondGameAfterALostOneStartsFresh) {
+  const ResetValue kValues[] = {
+      {"score", &score, nullptr, 0, 1234},
+      {"level", &level, nullptr, 1, 3},
+      {"maxInARow", &maxInARow, nullptr, 0, 9},
+      {"rounds", &rounds, nullptr, 0, 2},
+      {"bulletsInFlight", &bulletsInFlight, nullptr, 0, 4},
+      {"shotPower", nullptr, &shotPower, 4.0f, 7.5f},
+      {"charging", &charging, nullptr, 0, 1},
+      {"ballsLeft", &ballsLeft, nullptr, 40, 3},
+      {"droppedCount", &droppedCount, nullptr, 0, 17},
+      {"meterFill", nullptr, &meterFill, 0.0f, 55.0f},
+      {"ringSpread", nullptr, &ringSpread, 1.0f, -0.5f},
+      {"nameLength", &nameLength, nullptr, 0, 5},
+      {"plyX", &plyX, nullptr, 250, 212},
+      {"plyY", &plyY, nullptr, 460, 460},
+      {"gameOver", &gameOver, nullptr, 0, 1},
+      {"timeOut", &timeOut, nullptr, 0, 1},
+      {"objAngle", nullptr, &objAngle, 0.0f, -345.0f},
+      {"objX", nullptr, &objX, 250.0f, 301.5f},
+      {"objHit", &objHit, nullptr, 0, 1},
+      {"blastScale", nullptr, &blastScale, 5.0f, 9.5f},
+      {"blastAlpha", nullptr, &blastAlpha, 1.0f, 0.4f},
+      {"blastActive", &blastActive, nullptr, 0, 1},
+      {"lineRed", &lineRed, nullptr, 0, 231},
+      {"fallFlash", &fallFlash, nullptr, 0, 1},
+  };
   ResetGame();
-  // What a first game might leave behind.
+  // What a lost first game that had gone round once might leave behind.
+  for (const ResetValue& v : kValues) {
+    if (v.integer) *v.integer = static_cast<int>(v.leftByLastGame);
+    if (v.real) *v.real = v.leftByLastGame;
+  }
   MyBullet::New();
   MyExplosion::New();
   ringColor.assign(kRingSlots, 0);
   for (auto& ball : balls) ball->angle = 1234.5f;
-  levels[0]->gameTime = 420;  // as the restart after the last level sets it
+  const int restartTimes[] = {420, 600, 720, 900};
+  for (int i = 0; i < kLevelCount; ++i) levels[i]->gameTime = restartTimes[i] - 100;
   levels[1]->plyAngle = 77.5f;
-  score = 99;
-  level = 3;
-  nameLength = 5;
+  aimX = 33;
   MyBullet::DestroyEach();
   MyExplosion::DestroyEach();
 
   ResetGame();
+  for (const ResetValue& v : kValues) {
+    if (v.integer) EXPECT_EQ(*v.integer, static_cast<int>(v.start)) << v.name;
+    if (v.real) EXPECT_EQ(*v.real, v.start) << v.name;
+  }
   EXPECT_EQ(bulletList.Count() + explosionList.Count() + droppingList.Count(), 0);
   for (int i = 0; i < kRingSlots; ++i) {
     EXPECT_GE(ringColor[i], 1);
@@ -92,12 +134,10 @@ TEST_F(NewGameTest, ASecondGameStartsFresh) {
   }
   EXPECT_GE(nextColor, 1);
   EXPECT_LE(nextColor, 5);
-  EXPECT_EQ(levels[0]->gameTime, 480);
-  EXPECT_EQ(levels[3]->gameTime, 900);
+  const int newGameTimes[] = {480, 600, 720, 900};
+  for (int i = 0; i < kLevelCount; ++i) EXPECT_EQ(levels[i]->gameTime, newGameTimes[i]) << i;
   EXPECT_EQ(levels[1]->plyAngle, 77.5f) << "the cannon's swing resumes where it stopped";
-  EXPECT_EQ(std::make_tuple(score, level, nameLength, ballsLeft), std::make_tuple(0, 1, 0, 40));
-  EXPECT_EQ(std::make_tuple(plyX, plyY, shotPower, blastScale),
-            std::make_tuple(250, 460, 4.0f, 5.0f));
+  EXPECT_EQ(aimX, 33) << "the aim is not reset";
   EXPECT_EQ(lastTick, MilliSecs());
 }
 

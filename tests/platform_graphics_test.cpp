@@ -182,6 +182,22 @@ TEST_F(GraphicsTest, HeadlessClockRunsSixtyFlipsASecond) {
   EXPECT_EQ(MilliSecs() - start, 1250);
   EXPECT_EQ(headless::FlipCount(), 60);
 }
+TEST_F(GraphicsTest, DrawingNothingLeavesTheFrameAsItWasAndCollisionsStillWork) {
+  TImage square = Solid(10, 10, kWhite);
+  DrawImage(square, 10, 10);
+  headless::DrawNothing(true);
+  DrawImage(square, 100, 100);
+  DrawLine(0, 200, 639, 200);
+  CollideImage(square, 300, 300, 0, 0, 1);
+  EXPECT_FALSE(CollideImage(square, 305, 305, 0, 1, 0).empty());
+  Flip();
+  const ScreenShot shot;
+  EXPECT_EQ(shot.At(15, 15), kWhite) << "not cleared by the flip";
+  EXPECT_EQ(shot.Lit(0, 30, kScreenWidth, kScreenHeight), 0);
+  headless::DrawNothing(false);
+  DrawImage(square, 100, 100);
+  EXPECT_EQ(ScreenShot().At(105, 105), kWhite);
+}
 
 // Collision layers.
 

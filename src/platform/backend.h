@@ -34,6 +34,8 @@ void HeadlessFlipped();
 void RecordImageLoad(const ImageData& image);
 // Numbers the headless records of images and sounds in one sequence.
 int NextRecordSequence();
+// The headless back end was told to draw nothing.
+bool DrawingOff();
 // Empty unless a test chose the program's folder.
 const std::string& ProgramFolderOverride();
 

@@ -13,6 +13,7 @@
 #include "platform/frame_pacer.h"
 #include "platform/headless.h"
 #include "platform/image_data.h"
+#include "platform/letterbox.h"
 #include "platform/stream.h"
 #include "platform/system.h"
 
@@ -101,6 +102,7 @@ SDL_Texture* TextureForDraw(ImageData& image, bool transformed) {
 // on (x, y), scaled and rotated about that point by the current state.
 void DrawTransformed(ImageData& image, const SDL_Rect& source, float x, float y, float w, float h,
                      float hx, float hy) {
+  if (platform_internal::DrawingOff()) return;
   float sx = state.scaleX, sy = state.scaleY;
   if (sx == 0 || sy == 0 || w <= 0 || h <= 0) return;
   const bool transformed =
@@ -129,22 +131,29 @@ void PacedWait() {
   if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
 }
 
-// Where the 640x480 screen lies in the window's drawable area: as large as fits, centred.
-SDL_Rect Letterbox() {
+SDL_Rect LetterboxRect() {
   int outputWidth = kScreenWidth, outputHeight = kScreenHeight;
   SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
-  const float scale = std::min(static_cast<float>(outputWidth) / kScreenWidth,
-                               static_cast<float>(outputHeight) / kScreenHeight);
-  const int width = static_cast<int>(kScreenWidth * scale);
-  const int height = static_cast<int>(kScreenHeight * scale);
-  return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+  const Letterbox box = FitScreen(outputWidth, outputHeight);
+  return {box.x, box.y, box.width, box.height};
+}
+
+// The window's size in window points and in drawable pixels.
+struct WindowSizes {
+  int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+};
+WindowSizes CurrentWindowSizes() {
+  WindowSizes sizes;
+  SDL_GetWindowSize(screen.window, &sizes.windowWidth, &sizes.windowHeight);
+  SDL_GetRendererOutputSize(screen.renderer, &sizes.outputWidth, &sizes.outputHeight);
+  return sizes;
 }
 
 void ShowFrame(SDL_Texture* frame) {
   SDL_SetRenderTarget(screen.renderer, nullptr);
   ClearToBlack();
   SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-  const SDL_Rect box = Letterbox();
+  const SDL_Rect box = LetterboxRect();
   SDL_RenderCopy(screen.renderer, frame, nullptr, &box);
   SDL_RenderPresent(screen.renderer);
   SDL_SetRenderTarget(screen.renderer, screen.back);
@@ -180,7 +189,15 @@ void OpenWindowScreen(bool full) {
     ClearToBlack();
   }
   SDL_SetRenderTarget(screen.renderer, screen.back);
-  if (full) SDL_WarpMouseInWindow(screen.window, kScreenWidth / 2, kScreenHeight / 2);
+  // Full screen starts with the pointer on the middle of the game's screen, wherever the
+  // letterbox puts it.
+  if (full) {
+    const WindowSizes sizes = CurrentWindowSizes();
+    int x = kScreenWidth / 2, y = kScreenHeight / 2;
+    ScreenPointToWindow(sizes.windowWidth, sizes.windowHeight, sizes.outputWidth,
+                        sizes.outputHeight, x, y);
+    SDL_WarpMouseInWindow(screen.window, x, y);
+  }
 }
 
 }  // namespace
@@ -220,7 +237,7 @@ void Flip() {
     std::swap(screen.back, screen.front);
     SDL_SetRenderTarget(screen.renderer, screen.back);
   }
-  ClearToBlack();
+  if (!platform_internal::DrawingOff()) ClearToBlack();
 }
 
 void SetColor(int red, int green, int blue) {
@@ -313,7 +330,7 @@ void DrawSubImageRect(const TImage& image, float x, float y, float w, float h, f
 }
 
 void DrawLine(float x1, float y1, float x2, float y2) {
-  if (!screen.renderer) return;
+  if (!screen.renderer || platform_internal::DrawingOff()) return;
   const double radians = state.rotation * M_PI / 180.0;
   const double c = std::cos(radians), s = std::sin(radians);
   const double dx = (x2 - x1) * state.scaleX, dy = (y2 - y1) * state.scaleY;
@@ -359,16 +376,9 @@ SDL_Window* GameWindow() {
 
 void WindowToScreen(int& x, int& y) {
   if (!screen.window || !screen.renderer) return;
-  int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
-  SDL_GetWindowSize(screen.window, &windowWidth, &windowHeight);
-  SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
-  if (windowWidth <= 0 || windowHeight <= 0) return;
-  const SDL_Rect box = Letterbox();
-  // Window points to drawable pixels (they differ on high-density displays), then to the screen.
-  const double px = static_cast<double>(x) * outputWidth / windowWidth;
-  const double py = static_cast<double>(y) * outputHeight / windowHeight;
-  x = static_cast<int>(std::floor((px - box.x) * kScreenWidth / box.w));
-  y = static_cast<int>(std::floor((py - box.y) * kScreenHeight / box.h));
+  const WindowSizes sizes = CurrentWindowSizes();
+  WindowPointToScreen(sizes.windowWidth, sizes.windowHeight, sizes.outputWidth, sizes.outputHeight,
+                      x, y);
 }
 
 void PresentLastFrame() {

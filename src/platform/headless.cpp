@@ -15,6 +15,7 @@ std::function<void(int)> delayHook;
 std::vector<headless::ImageLoadRecord> imageLoads;
 int recordSequence = 0;
 std::string programFolder;
+bool drawing = true;
 
 }  // namespace
 
@@ -37,6 +38,7 @@ void Stop() {
   imageLoads.clear();
   recordSequence = 0;
   programFolder.clear();
+  drawing = true;
 }
 
 void SetProgramFolder(const std::string& path) {
@@ -46,6 +48,10 @@ void SetProgramFolder(const std::string& path) {
 int FlipCount() {
   return platform_internal::FlipCount();
 }
+void DrawNothing(bool on) {
+  drawing = !on;
+}
+
 void OnFlip(std::function<void(int)> hook) {
   flipHook = std::move(hook);
 }
@@ -121,6 +127,10 @@ void RecordImageLoad(const ImageData& image) {
 
 int NextRecordSequence() {
   return ++recordSequence;
+}
+
+bool DrawingOff() {
+  return Headless() && !drawing;
 }
 
 const std::string& ProgramFolderOverride() {

@@ -28,6 +28,10 @@ void Stop();
 // program's own.
 void SetProgramFolder(const std::string& path);
 
+// Drawing and clearing do nothing while on, for runs that only need the game's logic; collision
+// layers still work.
+void DrawNothing(bool on);
+
 int FlipCount();
 // Called at the end of every flip with the number of flips so far.
 void OnFlip(std::function<void(int flip)> hook);

@@ -1,13 +1,20 @@
 #include "play/play_loop.h"
 
-#include <cmath>
-
 #include "game/bitmap_text.h"
 #include "game/state.h"
 #include "platform/collision.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "play/bullets.h"
+#include "play/cannon.h"
+#include "play/chains.h"
+#include "play/degrees.h"
+#include "play/dropping_balls.h"
+#include "play/hud.h"
+#include "play/level_end.h"
+#include "play/level_object.h"
+#include "play/ring.h"
 
 namespace {
 
@@ -18,9 +25,10 @@ void DrawBackground() {
   DrawImage(imgRoundBack, 0, 0);
 }
 
-// The level's clock steps once in the first frame after more than a second.
+// The level's clock steps once in the first frame after more than a second, and the next second
+// is counted from then, so a pause of any length costs one step.
 void CountDown() {
-  if (MilliSecs() - lastTick > 1000) {
+  if (MilliSecsBetween(lastTick, MilliSecs()) > 1000) {
     MyLevel& current = *levels[level - 1];
     current.gameTime -= 1;
     if (current.gameTime == 0) {
@@ -35,8 +43,7 @@ void DrawFloorLine() {
   if (fallFlash == 0) {
     SetColor(100, 80, 255);
   } else {
-    const double a = static_cast<double>(balls[0]->angle) * 10.0;
-    lineRed = static_cast<int>(220.0 + 25.0 * std::cos(a * M_PI / 180.0));
+    lineRed = static_cast<int>(220.0 + 25.0 * CosDeg(10.0 * balls[0]->angle));
     SetColor(lineRed, 100, 100);
   }
   DrawLine(40, 440, 430, 440);
@@ -72,6 +79,20 @@ void PlayGame() {
     ResetCollisions(0);
     if (KeyHit(kKeyEscape) || AppTerminate()) return;
     CountDown();
+
+    UpdateRing();
+    DrawRing();
+    UpdateLevelObject();
+    DrawHud();
+    UpdateExplosions();
+    UpdateCannon();
+    DrawSpeedMeter();
+    UpdateDroppingBalls();
+    UpdateBullets();
+    CheckChains();
+    CheckStrayGroups();
+    CheckLevelEnd();
+
     DrawFloorLine();
     PauseIfAsked();
     if (gameOver == 1 && DrawEndBanner(zoom)) return;

@@ -54,21 +54,7 @@ void CreateArrays() {
 
 }  // namespace
 
-void RunZirkulon() {
-  StartPlatform();
-  bulletList.Clear();
-  explosionList.Clear();
-  droppingList.Clear();
-  SetAppTitle("Zirkulon");
-
-  AskScreenMode();
-
-  OpenGraphics(fullScreen == 1);
-  SetWindowIcon("icon2.ico");
-  HidePointer();
-  ShowLoadingPicture();
-  SeedRnd(MilliSecs());
-
+void LoadGame() {
   // Backgrounds, meter, cross and font are drawn by their top-left corner...
   imgTitle = LoadImage("gfx\\titlescreen.jpg", kDefaultImageFlags);
   imgRoundBack = LoadImage("gfx\\bg2.jpg", kDefaultImageFlags);
@@ -97,6 +83,24 @@ void RunZirkulon() {
   LoadInstructions();
   LoadHallOfFame();
   SetupLevels();
+}
+
+void RunZirkulon() {
+  StartPlatform();
+  bulletList.Clear();
+  explosionList.Clear();
+  droppingList.Clear();
+  SetAppTitle("Zirkulon");
+
+  AskScreenMode();
+
+  OpenGraphics(fullScreen == 1);
+  SetWindowIcon("icon2.ico");
+  HidePointer();
+  ShowLoadingPicture();
+  SeedRnd(MilliSecs());
+
+  LoadGame();
 
   SetChannelVolume(musicChannel, 1.0f);
   SetChannelPaused(musicChannel, false);

@@ -1,0 +1,58 @@
+// The full-screen letterbox: where the game's screen lies on a desktop and how the pointer maps.
+#include <gtest/gtest.h>
+
+#include "platform/letterbox.h"
+
+namespace {
+
+struct Output {
+  int width, height;
+};
+
+TEST(LetterboxTest, PointerMapsOntoTheGameScreenAndClampsOnTheBars) {
+  struct Case {
+    Output desktop;
+    int windowX, windowY;
+    int gameX, gameY;
+  };
+  const Case cases[] = {
+      // 1280x1024: the picture is 1280x960 with bars of 32 above and below.
+      {{1280, 1024}, 640, 512, 320, 240},
+      {{1280, 1024}, 0, 32, 0, 0},
+      {{1280, 1024}, 1279, 991, 639, 479},
+      {{1280, 1024}, 300, 5, 150, 0},       // on the top bar
+      {{1280, 1024}, 300, 1020, 150, 479},  // on the bottom bar
+      // 1920x1080: 1440x1080 with bars of 240 left and right.
+      {{1920, 1080}, 100, 540, 0, 240},
+      {{1920, 1080}, 1900, 540, 639, 240},
+      {{1920, 1080}, 240, 0, 0, 0},
+      // A 640x480 window maps one to one.
+      {{640, 480}, 123, 456, 123, 456},
+  };
+  for (const Case& c : cases) {
+    int x = c.windowX, y = c.windowY;
+    WindowPointToScreen(c.desktop.width, c.desktop.height, c.desktop.width, c.desktop.height, x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.gameX, c.gameY))
+        << c.desktop.width << "x" << c.desktop.height << " at " << c.windowX << "," << c.windowY;
+  }
+}
+
+TEST(LetterboxTest, TheScreenCentreIsWhereTheFullScreenPointerStarts) {
+  for (Output desktop : {Output{1280, 1024}, Output{1920, 1080}, Output{800, 600}}) {
+    // A high-density display has twice the pixels of its window points.
+    for (int density : {1, 2}) {
+      int x = 320, y = 240;
+      ScreenPointToWindow(desktop.width, desktop.height, desktop.width * density,
+                          desktop.height * density, x, y);
+      WindowPointToScreen(desktop.width, desktop.height, desktop.width * density,
+                          desktop.height * density, x, y);
+      EXPECT_EQ(std::make_pair(x, y), std::make_pair(320, 240))
+          << desktop.width << "x" << desktop.height << " density " << density;
+    }
+  }
+  int x = 320, y = 240;
+  ScreenPointToWindow(1280, 1024, 1280, 1024, x, y);
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(641, 513)) << "not window point (320, 240)";
+}
+
+}  // namespace
