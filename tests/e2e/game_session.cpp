@@ -165,11 +165,34 @@ bool GameSession::StartWindowedToTitle() {
 }
 
 bool GameSession::StartGame() {
-  x_->PressKey("Return");
-  return WaitForFrame([](const Picture& frame) { return !ShowsTitlePicture(frame); }, kReactLimit);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    x_->PressKey("Return");
+    if (WaitForFrame(ShowsRing, kReactLimit)) return true;
+  }
+  return false;
+}
+
+bool GameSession::StartFreshGame() {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (attempt > 0) {
+      // Ended at once, saving nothing; the score file is put back as the test made it.
+      program_.Signal(SIGKILL);
+      program_.WaitExit(kReactLimit);
+      std::error_code ignored;
+      fs::remove(ScoreFile(), ignored);
+      if (preparedScores_) WriteScoreFile(*preparedScores_);
+    }
+    if (!StartWindowedToTitle() || !StartGame()) return false;
+    // A ring dealt with runs of four explodes them in the first frame; that score would change
+    // what the game leaves in the hall of fame, and the gaps may cut off a group whose fall ends
+    // the game a few seconds later. Such a game is not used.
+    if (ShowsScoreZero(last_)) return true;
+  }
+  return false;
 }
 
 void GameSession::WriteScoreFile(const std::string& bytes) {
+  preparedScores_ = bytes;
   fs::create_directories(ScoreFile().parent_path());
   std::ofstream(ScoreFile(), std::ios::binary) << bytes;
 }

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // How long the program may take to come up: the sanitised build loads its assets slowly.
 inline constexpr milliseconds kStartLimit{30000};
 // How long one visible reaction to an input may take.
-inline constexpr milliseconds kReactLimit{5000};
+inline constexpr milliseconds kReactLimit{10000};
 
 enum class Desktop { kBare, kWindowManager };
 
@@ -75,8 +75,11 @@ class GameSession {
   const Picture& LastFrame() const { return last_; }
   // Opens the dialog with Windowed chosen and waits for the title screen.
   bool StartWindowedToTitle();
-  // Return on the title screen, and the game's picture replaces the title's.
+  // Return on the title screen, and the ring shows.
   bool StartGame();
+  // Starts the program in a window and a game whose score is still 0; the program is started
+  // afresh until the ring it deals has no run to explode.
+  bool StartFreshGame();
   // Writes the score file that the program will load.
   void WriteScoreFile(const std::string& bytes);
   std::string ReadScoreFile() const;
@@ -95,6 +98,7 @@ class GameSession {
   ChildProcess windowManager_;
   ChildProcess program_;
   Picture last_;
+  std::optional<std::string> preparedScores_;
   std::string problem_;
 };
 

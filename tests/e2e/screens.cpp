@@ -1,6 +1,7 @@
 #include "e2e/screens.h"
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "platform/image_data.h"
@@ -46,21 +47,6 @@ std::string TextsAt(const Picture& frame, const std::vector<Rect>& boxes, Rgb co
   return problems.str();
 }
 
-const Picture& TitlePicture() {
-  static const Picture title = [] {
-    const std::filesystem::path file =
-        std::filesystem::path(ZIRKULON_PROGRAM).parent_path() / "gfx" / "titlescreen.jpg";
-    std::string error;
-    const auto decoded = platform_internal::DecodeImageFile(file.string(), error);
-    Picture picture{decoded.width, decoded.height, {}};
-    for (std::size_t i = 0; i < decoded.rgba.size(); i += 4)
-      picture.rgb.insert(picture.rgb.end(),
-                         {decoded.rgba[i], decoded.rgba[i + 1], decoded.rgba[i + 2]});
-    return picture;
-  }();
-  return title;
-}
-
 }  // namespace
 
 const std::vector<FameRow>& DefaultFame() {
@@ -70,8 +56,93 @@ const std::vector<FameRow>& DefaultFame() {
   return rows;
 }
 
+const Picture& ProgramPicture(const std::string& file) {
+  static std::map<std::string, Picture> loaded;
+  auto found = loaded.find(file);
+  if (found != loaded.end()) return found->second;
+  const std::filesystem::path path = std::filesystem::path(ZIRKULON_PROGRAM).parent_path() / file;
+  std::string error;
+  const auto decoded = platform_internal::DecodeImageFile(path.string(), error);
+  Picture picture{decoded.width, decoded.height, {}};
+  for (std::size_t i = 0; i < decoded.rgba.size(); i += 4)
+    picture.rgb.insert(picture.rgb.end(),
+                       {decoded.rgba[i], decoded.rgba[i + 1], decoded.rgba[i + 2]});
+  return loaded[file] = std::move(picture);
+}
+
+Found FindPicture(const Picture& frame, const Picture& art, Rect corners) {
+  Found best{0, 0, -1};
+  for (int y = corners.y; y < corners.y + corners.h; ++y)
+    for (int x = corners.x; x < corners.x + corners.w; ++x) {
+      int visible = 0, same = 0;
+      for (int ay = 0; ay < art.height; ++ay)
+        for (int ax = 0; ax < art.width; ++ax) {
+          const Rgb c = art.At(ax, ay);
+          if (c.r == 0 && c.g == 0 && c.b == 0) continue;
+          ++visible;
+          const int fx = x + ax, fy = y + ay;
+          if (fx >= 0 && fy >= 0 && fx < frame.width && fy < frame.height &&
+              frame.Near(fx, fy, c, 10))
+            ++same;
+        }
+      const double share = visible ? static_cast<double>(same) / visible : 0;
+      if (share > best.share) best = {x, y, share};
+    }
+  return best;
+}
+
+bool ShowsAimingCross(const Picture& frame, int x, int y) {
+  const Found found = FindPicture(frame, ProgramPicture("gfx/aim.png"), {x - 6, y - 6, 13, 13});
+  return found.x == x && found.y == y && found.share >= 0.9;
+}
+
+double RingCover(const Picture& frame) {
+  const Picture& background = ProgramPicture("gfx/bg2.jpg");
+  int band = 0, covered = 0;
+  for (int y = 200 - 160; y <= 200 + 160; ++y)
+    for (int x = 250 - 160; x <= 250 + 160; ++x) {
+      const int dx = x - 250, dy = y - 200;
+      const int r2 = dx * dx + dy * dy;
+      if (r2 < 142 * 142 || r2 > 158 * 158) continue;
+      ++band;
+      covered += frame.Near(x, y, background.At(x, y), 12) ? 0 : 1;
+    }
+  return static_cast<double>(covered) / band;
+}
+
+bool ShowsRing(const Picture& frame) {
+  // On the play background of level 1, which the top-left corner shows untouched.
+  const Picture& background = ProgramPicture("gfx/bg2.jpg");
+  const Rect corner{0, 0, 60, 30};
+  int same = 0;
+  for (int y = corner.y; y < corner.y + corner.h; ++y)
+    for (int x = corner.x; x < corner.x + corner.w; ++x)
+      same += frame.Near(x, y, background.At(x, y), 12) ? 1 : 0;
+  return same >= corner.w * corner.h * 9 / 10 && RingCover(frame) > 0.5;
+}
+
+bool ShowsScoreZero(const Picture& frame) {
+  // The digit 0's cell of the font sheet, in white.
+  const Picture& font = ProgramPicture("gfx/plimsotte_8x8.png");
+  Picture zero{8, 8, {}};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const Rgb c = font.At(('0' - 32) * 8 + x, y);
+      const std::uint8_t v = c.r || c.g || c.b ? 255 : 0;
+      zero.rgb.insert(zero.rgb.end(), {v, v, v});
+    }
+  return FindPicture(frame, zero, {516, 50, 1, 1}).share >= 0.95 &&
+         frame.Count({255, 255, 255}, {524, 50, 8, 8}) == 0;
+}
+
+int MeterMark(const Picture& frame) {
+  for (int y = 210; y <= 320; ++y)
+    if (frame.Count({255, 255, 255}, {519, y, 16, 1}, 0) == 16) return y;
+  return -1;
+}
+
 bool ShowsTitlePicture(const Picture& frame) {
-  const Picture& title = TitlePicture();
+  const Picture& title = ProgramPicture("gfx/titlescreen.jpg");
   if (title.width != kGameWidth || title.height != kGameHeight) return false;
   // Above every text of the title screen's pages.
   const Rect free{0, 0, kGameWidth, 145};

@@ -29,6 +29,28 @@ bool ShowsInstructions(const Picture& frame);
 // The name-entry prompt and its cursor under the place of the next letter.
 bool ShowsNameEntry(const Picture& frame, int row, int nameLength);
 
+// A picture file of the program's, as decoded: "gfx/bg2.jpg".
+const Picture& ProgramPicture(const std::string& file);
+
+// Where a masked picture (black is see-through) shows best in the frame, its top-left corner
+// searched within the area; how many of its visible pixels match there, as a share.
+struct Found {
+  int x, y;
+  double share;
+};
+Found FindPicture(const Picture& frame, const Picture& art, Rect corners);
+
+// The aiming cross with its top-left corner exactly at the point.
+bool ShowsAimingCross(const Picture& frame, int x, int y);
+// The ring around (250, 200), radius 150: how much of the band that its balls cover differs from
+// the empty play background of level 1, as a share.
+double RingCover(const Picture& frame);
+bool ShowsRing(const Picture& frame);
+// The display's score is 0: no run exploded yet.
+bool ShowsScoreZero(const Picture& frame);
+// The level mark of the speed meter: the row from x 519 to 534 that is all white, or -1.
+int MeterMark(const Picture& frame);
+
 // The bytes of a score file holding the rows.
 std::string ScoreFileBytes(const std::vector<FameRow>& rows);
 

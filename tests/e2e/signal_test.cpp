@@ -33,9 +33,10 @@ TEST_P(SignalTest, TerminationEndsWithStatusZeroWithinASecondSavingTheTable) {
     saved = kTable;
     saved[6] = {"JO", 0, 0, 0};
   }
-  ASSERT_TRUE(s.StartWindowedToTitle());
-  if (where != Where::kTitle) {
-    ASSERT_TRUE(s.StartGame());
+  if (where == Where::kTitle) {
+    ASSERT_TRUE(s.StartWindowedToTitle());
+  } else {
+    ASSERT_TRUE(s.StartFreshGame());
   }
   if (where == Where::kNameEntry) {
     s.X().PressKey("Escape");

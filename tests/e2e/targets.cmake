@@ -14,3 +14,9 @@ zirkulon_sanitize(zirkulon_e2e)
 gtest_discover_tests(
   zirkulon_e2e WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60 TEST_PREFIX "e2e."
   PROPERTIES TIMEOUT 120 ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+
+# scripts/screenshots runs it to make the README's pictures.
+add_executable(zirkulon_screenshots ${CMAKE_SOURCE_DIR}/tools/screenshots/screenshots.cpp)
+target_link_libraries(zirkulon_screenshots PRIVATE zirkulon_game)
+add_dependencies(zirkulon_screenshots assets)
+zirkulon_sanitize(zirkulon_screenshots)

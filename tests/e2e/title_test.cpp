@@ -43,6 +43,9 @@ TEST_P(TitleTest, AGameLeftAtOnceEntersANameThatTheScoreFileKeeps) {
   EXPECT_TRUE(ShowsHallOfFame(S().LastFrame(), kLowTable)) << "the table comes from the file";
 
   ASSERT_TRUE(S().StartGame());
+  if (!ShowsScoreZero(S().LastFrame())) {
+    ASSERT_TRUE(S().StartFreshGame());
+  }
   S().X().PressKey("Escape");
   ASSERT_TRUE(S().WaitForFrame(
       [](const Picture& frame) {
