@@ -51,6 +51,7 @@ TEST_P(FullScreenTest, ThePointerAimsAtTheGamePixelUnderIt) {
   StartFullScreen();
   S().FocusGame();
   ASSERT_TRUE(S().StartGame());
+  // A pointer away from the middle tells a mapping that forgets the bars from a right one.
   // Screen (250, 600) shows game pixel ((250 - 160) / 1.5, 600 / 1.5).
   S().X().MovePointer(250, 600);
   EXPECT_TRUE(
