@@ -234,6 +234,8 @@ void SessionFixture::TearDown() {
     const std::string shot = "e2e-failures/" + name + ".png";
     if (S().LastFrame().width > 0 && WritePicturePng(S().LastFrame(), shot))
       std::cout << "Last game picture: " << fs::absolute(shot).string() << "\n";
+    if (S().Problem().empty()) std::cout << "Windows:\n" << S().X().DescribeWindows();
+    std::cout << "Program " << (S().Program().Running() ? "still running" : "ended") << "\n";
     S().Program().Stop();
     std::cout << "Program output:\n" << S().ProgramLog() << "\n";
   }

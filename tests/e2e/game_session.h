@@ -30,6 +30,9 @@ enum class Desktop { kBare, kWindowManager };
 inline std::string DesktopName(const ::testing::TestParamInfo<Desktop>& info) {
   return info.param == Desktop::kBare ? "Bare" : "WindowManager";
 }
+inline void PrintTo(Desktop desktop, std::ostream* out) {
+  *out << (desktop == Desktop::kBare ? "no window manager" : "openbox");
+}
 
 struct Place {
   int x, y;

@@ -15,6 +15,10 @@ struct SignalCase {
   const char* name;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class SignalTest : public SessionFixture, public ::testing::WithParamInterface<SignalCase> {
  protected:
   void SetUp() override { StartSession(Desktop::kBare); }
@@ -47,9 +51,10 @@ TEST_P(SignalTest, TerminationEndsWithStatusZeroWithinASecondSavingTheTable) {
 
   const auto sent = Clock::now();
   s.Program().Signal(SIGTERM);
-  EXPECT_EQ(s.WaitExit(milliseconds(1000)), 0)
-      << "still running or failed after "
-      << std::chrono::duration_cast<milliseconds>(Clock::now() - sent).count() << " ms";
+  const int status = s.WaitExit(milliseconds(1000));
+  const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - sent).count();
+  RecordProperty("exit_ms", static_cast<int>(took));
+  EXPECT_EQ(status, 0) << "still running or failed after " << took << " ms";
   EXPECT_EQ(s.ReadScoreFile(), ScoreFileBytes(saved));
 }
 

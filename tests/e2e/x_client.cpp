@@ -131,6 +131,22 @@ std::optional<std::vector<long>> XClient::FrameExtents(WindowId window,
   }
 }
 
+std::string XClient::DescribeWindows() {
+  std::string text;
+  Search(display_, DefaultRootWindow(display_), [&](Window window) {
+    const std::string title = Title(display_, window);
+    if (title.empty()) return false;
+    const auto box = Box(window);
+    text += "\"" + title + "\"" + (Viewable(display_, window) ? " shown" : " hidden");
+    if (box)
+      text += " at " + std::to_string(box->x) + "," + std::to_string(box->y) + " size " +
+              std::to_string(box->width) + "x" + std::to_string(box->height);
+    text += "\n";
+    return false;
+  });
+  return text;
+}
+
 bool XClient::ManagerRunning() {
   return PropertyBytes(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK")
       .has_value();

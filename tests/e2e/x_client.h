@@ -42,6 +42,8 @@ class XClient {
   // Left, right, top and bottom of the frame a window manager put around the window; nothing
   // when no manager announced one within the time.
   std::optional<std::vector<long>> FrameExtents(WindowId window, std::chrono::milliseconds limit);
+  // Every window with a title, whether it shows, and its place: for a failure's report.
+  std::string DescribeWindows();
   // Whether the window manager is running and has announced itself.
   bool ManagerRunning();
 

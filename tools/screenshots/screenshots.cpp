@@ -43,17 +43,17 @@ void Save(const std::string& name) {
   std::printf("%s\n", path.c_str());
 }
 
-// Four of a colour in a row at slots 10 to 13 and 17 to 20 explode in the next frame, and the
-// three balls between them, cut off from the ring, fall.
+// Four of a colour in a row at slots 25 to 28 and 32 to 35 explode in the next frame, and the
+// three balls between them, cut off at the top of the ring, fall.
 void SetUpFallingGroup() {
   const int colours[] = {4, 1, 1, 1, 1, 3, 4, 5, 2, 2, 2, 2, 5};
-  for (int i = 0; i < 13; ++i) ringColor[9 + i] = colours[i];
+  for (int i = 0; i < 13; ++i) ringColor[24 + i] = colours[i];
 }
 
-// A run of four at slots 30 to 33 that explodes in the next frame.
+// A run of four at slots 5 to 8 that explodes in the next frame.
 void SetUpChain() {
   const int colours[] = {2, 3, 3, 3, 3, 4};
-  for (int i = 0; i < 6; ++i) ringColor[29 + i] = colours[i];
+  for (int i = 0; i < 6; ++i) ringColor[4 + i] = colours[i];
 }
 
 // Every ball shot and the level object hit: the next frame ends the level.
@@ -80,36 +80,34 @@ int main(int argc, char** argv) {
   setenv("XDG_DATA_HOME", data.c_str(), 1);
 
   // The first two flips show black and the loading picture; flip 3 is the title screen's first.
-  // The game starts with flip 6; its moments are counted from there.
+  // Return after flip 5 starts the game in the next frame, flip 6; its moments count from there.
   const int kGame = 6;
   const std::map<int, std::function<void()>> script = {
+      // Space is seen after the page is drawn: the instructions show from flip 5 on.
       {3,
        [] {
          Save("title.png");
          headless::PressKey(kKeySpace);
        }},
-      {4,
+      {5,
        [] {
          Save("instructions.png");
          headless::PressKey(kKeySpace);
-       }},
-      {5,
-       [] {
          headless::PressKey(kKeyReturn);
          headless::MoveMouse(150, 120);
        }},
       {kGame + 2, SetUpFallingGroup},
       // Three shots on their way.
-      {kGame + 50, [] { headless::SetMouseButton(1, true); }},
-      {kGame + 56, [] { headless::SetMouseButton(1, false); }},
-      {kGame + 58, [] { headless::MoveMouse(330, 60); }},
-      {kGame + 60, [] { headless::SetMouseButton(1, true); }},
-      {kGame + 64, [] { headless::SetMouseButton(1, false); }},
-      {kGame + 65, [] { headless::MoveMouse(90, 300); }},
-      {kGame + 67, [] { headless::SetMouseButton(1, true); }},
-      {kGame + 70, SetUpChain},
-      {kGame + 71, [] { headless::SetMouseButton(1, false); }},
-      {kGame + 78, [] { Save("play.png"); }},
+      {kGame + 72, [] { headless::SetMouseButton(1, true); }},
+      {kGame + 78, [] { headless::SetMouseButton(1, false); }},
+      {kGame + 80, [] { headless::MoveMouse(330, 60); }},
+      {kGame + 82, [] { headless::SetMouseButton(1, true); }},
+      {kGame + 86, [] { headless::SetMouseButton(1, false); }},
+      {kGame + 87, [] { headless::MoveMouse(90, 300); }},
+      {kGame + 89, [] { headless::SetMouseButton(1, true); }},
+      {kGame + 92, SetUpChain},
+      {kGame + 93, [] { headless::SetMouseButton(1, false); }},
+      {kGame + 100, [] { Save("play.png"); }},
       {kGame + 200, ClearLevel},
       {kGame + 201,
        [] {
