@@ -228,6 +228,28 @@ TEST_F(ProgramTest, TerminationEndsTheProgramFromTheTitleAndFromAGame) {
   }
 }
 
+TEST_F(ProgramTest, TerminationOnTheLevelEndScreenEndsTheProgram) {
+  At(kFirstTitleFlip, [] { headless::PressKey(kKeyReturn); });
+  // The level cleared as play leaves it: every ball gone, the object hit and its blast over.
+  At(kFirstTitleFlip + 5, [] {
+    for (int& colour : ringColor) colour = 0;
+    ballsLeft = 0;
+    objHit = 1;
+    blastActive = 0;
+    MyExplosion::DestroyEach();
+    DroppingBalls::DestroyEach();
+  });
+  At(kFirstTitleFlip + 8, [] {
+    ExpectTextsAt(ScreenShot(), {{240, 20, 10 * 16, 16}}, {255, 255, 0});  // "WELL DONE!"
+    headless::RequestTerminate();
+  });
+  // Only a screen that missed the request gets here.
+  At(kFirstTitleFlip + 30, [] { headless::PressKey(kKeySpace); });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_LE(flips_, kFirstTitleFlip + 10);
+  EXPECT_TRUE(ScoreFileSaved());
+}
+
 TEST_F(ProgramTest, MissingAssetStopsNamingTheFile) {
   // A program folder of our own: the built assets, less one.
   const std::filesystem::path built = std::filesystem::current_path();
