@@ -26,6 +26,10 @@ TEST(LetterboxTest, PointerMapsOntoTheGameScreenAndClampsOnTheBars) {
       {{1920, 1080}, 100, 540, 0, 240},
       {{1920, 1080}, 1900, 540, 639, 240},
       {{1920, 1080}, 240, 0, 0, 0},
+      // 1280x800: 1066x800 from x 107, a scale of 1.67; the middle still maps to the middle.
+      {{1280, 800}, 640, 400, 320, 240},
+      {{1280, 800}, 107, 0, 0, 0},
+      {{1280, 800}, 1172, 799, 639, 479},
       // A 640x480 window maps one to one.
       {{640, 480}, 123, 456, 123, 456},
   };
@@ -38,7 +42,8 @@ TEST(LetterboxTest, PointerMapsOntoTheGameScreenAndClampsOnTheBars) {
 }
 
 TEST(LetterboxTest, TheScreenCentreIsWhereTheFullScreenPointerStarts) {
-  for (Output desktop : {Output{1280, 1024}, Output{1920, 1080}, Output{800, 600}}) {
+  for (Output desktop :
+       {Output{1280, 1024}, Output{1920, 1080}, Output{1280, 800}, Output{800, 600}}) {
     // A high-density display has twice the pixels of its window points.
     for (int density : {1, 2}) {
       int x = 320, y = 240;

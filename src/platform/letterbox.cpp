@@ -18,8 +18,10 @@ void WindowPointToScreen(int windowWidth, int windowHeight, int outputWidth, int
   if (windowWidth <= 0 || windowHeight <= 0) return;
   const Letterbox box = FitScreen(outputWidth, outputHeight);
   if (box.width <= 0 || box.height <= 0) return;
-  const double px = static_cast<double>(x) * outputWidth / windowWidth;
-  const double py = static_cast<double>(y) * outputHeight / windowHeight;
+  // The pointer stands for the middle of its window pixel, so a picture scaled by a fraction
+  // still maps the screen's middle onto the game's.
+  const double px = (x + 0.5) * outputWidth / windowWidth;
+  const double py = (y + 0.5) * outputHeight / windowHeight;
   const int sx = static_cast<int>(std::floor((px - box.x) * kScreenWidth / box.width));
   const int sy = static_cast<int>(std::floor((py - box.y) * kScreenHeight / box.height));
   x = std::clamp(sx, 0, kScreenWidth - 1);
