@@ -167,7 +167,11 @@ bool GameSession::StartWindowedToTitle() {
 bool GameSession::StartGame() {
   for (int attempt = 0; attempt < 3; ++attempt) {
     x_->PressKey("Return");
-    if (WaitForFrame(ShowsRing, kReactLimit)) return true;
+    if (!WaitForFrame(ShowsRing, kReactLimit)) continue;
+    // The first frame draws the display before a run dealt with the ring explodes; a frame a
+    // little later shows the score that the first frame made.
+    Pause(milliseconds(150));
+    return WaitForFrame(ShowsRing, kReactLimit);
   }
   return false;
 }
