@@ -1,4 +1,5 @@
-# The two commands of the README: `make play` and `make test`. `make bench` runs the benchmarks.
+# The two commands of the README: `make play` and `make test`. `make bench` runs the benchmarks
+# (in-process and the real program under Xvfb) and prints one table of figures and targets.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: play test bench setup format clean
@@ -18,8 +19,8 @@ test: setup
 
 bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZIRKULON_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target zirkulon_bench
-	./build-bench/zirkulon_bench
+	cmake --build build-bench -j $(JOBS) --target zirkulon zirkulon_bench
+	scripts/bench build-bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/backend.h"
+#include "platform/frame_log.h"
 #include "platform/frame_pacer.h"
 #include "platform/headless.h"
 #include "platform/image_data.h"
@@ -181,6 +182,9 @@ void OpenWindowScreen(bool full) {
     screen.renderer =
         SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!screen.renderer) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
+  SDL_RendererInfo info{};
+  if (frame_log::On() && SDL_GetRendererInfo(screen.renderer, &info) == 0)
+    frame_log::Renderer(info.name);
   for (SDL_Texture** buffer : {&screen.back, &screen.front}) {
     *buffer = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                 kScreenWidth, kScreenHeight);
@@ -232,10 +236,13 @@ void Flip() {
   if (platform_internal::Headless()) {
     platform_internal::HeadlessFlipped();
   } else {
+    const std::int64_t entered = frame_log::On() ? frame_log::Now() : 0;
     PacedWait();
+    const std::int64_t woke = frame_log::On() ? frame_log::Now() : 0;
     ShowFrame(screen.back);
     std::swap(screen.back, screen.front);
     SDL_SetRenderTarget(screen.renderer, screen.back);
+    if (frame_log::On()) frame_log::Flip(flips, entered, woke, frame_log::Now(), true);
   }
   if (!platform_internal::DrawingOff()) ClearToBlack();
 }
