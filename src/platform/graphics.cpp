@@ -61,6 +61,7 @@ struct Screen {
 
 Screen screen;
 int flips = 0;
+int drawnFrames = 0;
 
 const DrawState kFreshState = {255, 255, 255, 1.0f, kMaskBlend, 1.0f, 1.0f, 0.0f};
 DrawState state = kFreshState;
@@ -337,6 +338,7 @@ void Flip() {
   const bool same =
       screen.shownInTexture && !screen.differs && screen.matched == screen.shown.size();
   if (!same) {
+    ++drawnFrames;
     RenderFrame();
     ShowFrame();
     screen.shownInTexture = true;
@@ -468,6 +470,7 @@ void CloseGraphics() {
   if (screen.window) SDL_DestroyWindow(screen.window);
   screen = Screen{};
   flips = 0;
+  drawnFrames = 0;
   state = kFreshState;
   maskRed = maskGreen = maskBlue = 0;
   midHandles = false;
@@ -499,6 +502,10 @@ void SetGameWindowIcon(const unsigned char* rgba, int width, int height) {
 
 int FlipCount() {
   return flips;
+}
+
+int DrawnFrameCount() {
+  return drawnFrames;
 }
 
 }  // namespace platform_internal
