@@ -1,15 +1,15 @@
 # The two commands of the README: `make play` and `make test`. `make bench` runs the benchmarks
 # (in-process and the real program under Xvfb) and prints one table of figures and targets.
+# `make install` / `make uninstall` (PREFIX, default /usr/local) and `make package` (a .deb).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: play test bench setup format clean
+.PHONY: play test bench soak setup format clean release install uninstall package
 
 setup:
 	@scripts/setup
 
-play: setup
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-	cmake --build build -j $(JOBS) --target zirkulon
+play: release
 	./build/zirkulon
 
 test: setup
@@ -21,6 +21,29 @@ bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZIRKULON_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target zirkulon zirkulon_bench
 	scripts/bench build-bench
+
+# A long soak of random play in the sanitised build: make soak FRAMES=1000000 SEED=1 SEEDS=20
+FRAMES ?= 200000
+SEED ?= 1
+SEEDS ?= 4
+soak: setup
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZIRKULON_SANITIZE=ON
+	cmake --build build-test -j $(JOBS) --target zirkulon_soak
+	cd build-test && ./zirkulon_soak $(FRAMES) $(SEED) $(SEEDS)
+
+# The Release build in build/ that `play`, `install` and `package` use.
+release: setup
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS) --target zirkulon
+
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+uninstall:
+	cmake -DPREFIX="$(PREFIX)" -P build/uninstall.cmake
+
+package: release
+	cd build && cpack
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -49,6 +49,14 @@ const std::vector<std::string> kAssetFiles = {"gfx/loading.png",
                                               "data/instructions.txt",
                                               "icon2.ico"};
 
+// The desktop's icon for the menu entry, beside them as laid out in the hicolor icon theme.
+const int kDesktopIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+std::string DesktopIconPath(int size) {
+  const std::string name = std::to_string(size) + "x" + std::to_string(size);
+  return "icons/hicolor/" + name + "/apps/zirkulon.png";
+}
+
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -472,6 +480,28 @@ TEST_F(AssetsTest, IconHoldsTheBallAt48ThenSmallerSizes) {
   EXPECT_EQ(alpha(47, 47), 0);
 }
 
+// Each desktop icon is the ball at its own size, drawn like the window icon: the 48-pixel one
+// has the very pixels of the first icon in icon2.ico.
+TEST_F(AssetsTest, DesktopIconsAreTheBallAtEverySize) {
+  for (int size : kDesktopIconSizes) {
+    SCOPED_TRACE(size);
+    std::string error;
+    const platform_internal::DecodedPixels png =
+        platform_internal::DecodeImageFile(DesktopIconPath(size), error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(png.width, size);
+    ASSERT_EQ(png.height, size);
+    ASSERT_TRUE(png.hasAlpha);
+    auto alpha = [&](int x, int y) { return png.rgba[(y * size + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(size / 2, size / 2), 255);
+    for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+      EXPECT_EQ(alpha(x, y), 0) << "corner " << x << "," << y;
+    if (size == 48) {
+      EXPECT_TRUE(png.rgba == platform_internal::DecodeIconFile("icon2.ico").rgba);
+    }
+  }
+}
+
 TEST_F(AssetsTest, InstructionsFitThePageInTheFontsCharacters) {
   const std::vector<std::uint8_t> bytes = ReadBytes("data/instructions.txt");
   ASSERT_FALSE(bytes.empty());
@@ -526,9 +556,11 @@ TEST_F(AssetsTest, GeneratorWritesTheSameBytesEveryRun) {
   std::set<std::string> made;
   for (const auto& entry : fs::recursive_directory_iterator(first))
     if (entry.is_regular_file()) made.insert(fs::relative(entry.path(), first).generic_string());
-  EXPECT_EQ(made, std::set<std::string>(kAssetFiles.begin(), kAssetFiles.end()));
+  std::vector<std::string> expected = kAssetFiles;
+  for (int size : kDesktopIconSizes) expected.push_back(DesktopIconPath(size));
+  EXPECT_EQ(made, std::set<std::string>(expected.begin(), expected.end()));
 
-  for (const std::string& file : kAssetFiles) {
+  for (const std::string& file : expected) {
     const std::vector<std::uint8_t> bytes = ReadBytes(first / file);
     EXPECT_FALSE(bytes.empty()) << file;
     EXPECT_TRUE(bytes == ReadBytes(second / file)) << file << " differs between two runs";

@@ -123,8 +123,12 @@ TEST_F(NewGameTest, ASecondGameAfterALostOneStartsFresh) {
 
   ResetGame();
   for (const ResetValue& v : kValues) {
-    if (v.integer) EXPECT_EQ(*v.integer, static_cast<int>(v.start)) << v.name;
-    if (v.real) EXPECT_EQ(*v.real, v.start) << v.name;
+    if (v.integer) {
+      EXPECT_EQ(*v.integer, static_cast<int>(v.start)) << v.name;
+    }
+    if (v.real) {
+      EXPECT_EQ(*v.real, v.start) << v.name;
+    }
   }
   EXPECT_EQ(bulletList.Count() + explosionList.Count() + droppingList.Count(), 0);
   for (int i = 0; i < kRingSlots; ++i) {

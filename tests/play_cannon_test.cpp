@@ -125,7 +125,8 @@ TEST_F(CannonTest, StraightUpGoesStraightUp) {
   HoldAndRelease(20);
   auto bullet = OnlyBullet();
   EXPECT_NEAR(bullet->dx, 0.0f, 1e-6f);
-  EXPECT_FLOAT_EQ(bullet->dy, -5.0f);
+  // Twenty float steps of 0.05 land a few units in the last place off 5.
+  EXPECT_NEAR(bullet->dy, -5.0f, 1e-5f);
 }
 
 TEST_F(CannonTest, CrossIsDrawnByItsCornerInWhite) {

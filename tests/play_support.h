@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/state.h"
@@ -22,10 +24,7 @@ class PlayTest : public HeadlessTest {
     LoadGame();
     SeedRnd(1);
     ResetGame();
-    headless::OnFlip([this](int flip) {
-      auto found = script_.find(flip);
-      if (found != script_.end()) found->second();
-    });
+    headless::OnFlip([this](int flip) { script_.Run(flip); });
   }
   void TearDown() override {
     ResetAllState();
@@ -34,7 +33,7 @@ class PlayTest : public HeadlessTest {
   }
 
   // What to do right after the given flip (1 for the first frame shown), before the next frame.
-  void At(int flip, std::function<void()> action) { script_[flip] = std::move(action); }
+  void At(int flip, std::function<void()> action) { script_.At(flip, std::move(action)); }
   // Runs PlayGame until it returns; with a frame count, Escape ends it after that many flips.
   void Play(int frames = 0) {
     if (frames > 0) At(frames, [] { headless::PressKey(kKeyEscape); });
@@ -48,6 +47,23 @@ class PlayTest : public HeadlessTest {
       ringColor[i] = i < static_cast<int>(colors.size()) ? colors[i] : 0;
   }
   static void EmptyRing() { SetRing({}); }
+  // A ring written as text, slot 0 first: '.' an empty slot, '1' to '5' a ball of that colour.
+  static void SetRingText(const std::string& slots) {
+    for (int i = 0; i < kRingSlots; ++i)
+      ringColor[i] = i < static_cast<int>(slots.size()) && slots[i] != '.' ? slots[i] - '0' : 0;
+  }
+  // Every slot at a place of its own, so whatever is created at a slot's place tells the slot.
+  static void PlaceSlotsApart() {
+    for (int i = 0; i < kRingSlots; ++i) {
+      balls[i]->x = 100 + 5 * i;
+      balls[i]->y = 300 - 3 * i;
+    }
+  }
+  static int SlotPlacedAt(int x, int y) {
+    for (int i = 0; i < kRingSlots; ++i)
+      if (balls[i]->x == x && balls[i]->y == y) return i;
+    return -1;
+  }
 
   // How often the sound file was played since the audio record had `since` entries.
   static int Plays(const std::string& file, std::size_t since = 0) {
@@ -59,8 +75,25 @@ class PlayTest : public HeadlessTest {
   }
   static std::size_t AudioMark() { return headless::AudioLog().size(); }
 
-  std::map<int, std::function<void()>> script_;
+  FlipScript script_;
 };
+
+// A ring as text for SetRingText, from stretches of colours each beginning at a slot (wrapping
+// past slot 39); all other slots empty. {{38, "1234"}} puts 1 and 2 at slots 38 and 39, 3 and 4
+// at slots 0 and 1.
+inline std::string RingText(std::initializer_list<std::pair<int, std::string>> stretches) {
+  std::string slots(kRingSlots, '.');
+  for (const auto& [first, colours] : stretches)
+    for (std::size_t k = 0; k < colours.size(); ++k) slots[(first + k) % kRingSlots] = colours[k];
+  return slots;
+}
+
+// The box of a text of n characters at the scale, drawn from (x, y): 8 by 8 pixels a character
+// at scale 1.
+inline Rect TextBox(int x, int y, int characters, float scale = 1.0f) {
+  const int size = static_cast<int>(8 * scale);
+  return {x, y, characters * size, size};
+}
 
 inline const char* const kHitSound = "fx\\hit.ogg";
 inline const char* const kChainSound = "fx\\explosion2.ogg";

@@ -34,8 +34,7 @@ class ProgramTest : public HeadlessTest {
     headless::ScriptGui({kPressPlay});
     headless::OnFlip([this](int flip) {
       flips_ = flip;
-      auto found = script_.find(flip);
-      if (found != script_.end()) found->second();
+      script_.Run(flip);
     });
   }
   void TearDown() override {
@@ -45,21 +44,14 @@ class ProgramTest : public HeadlessTest {
   }
 
   // What to do after the given flip, before the next frame begins.
-  void At(int flip, std::function<void()> action) { script_[flip] = std::move(action); }
+  void At(int flip, std::function<void()> action) { script_.At(flip, std::move(action)); }
 
   // Runs the program to its end; the exit status.
-  int Run() {
-    try {
-      RunZirkulon();
-    } catch (const headless::ProgramExit& exit) {
-      message_ = exit.message;
-      return exit.status;
-    }
-  }
+  int Run() { return RunProgram(&message_); }
 
   bool ScoreFileSaved() const { return std::filesystem::exists(ScoreFilePath()); }
 
-  std::map<int, std::function<void()>> script_;
+  FlipScript script_;
   int flips_ = 0;
   std::string message_;
 };
@@ -209,13 +201,13 @@ TEST_F(ProgramTest, TerminationEndsTheProgramFromTheTitleAndFromAGame) {
   for (bool inGame : {false, true}) {
     SCOPED_TRACE(inGame ? "in a game" : "on the title screen");
     ResetAllState();
-    script_.clear();
+    script_.Clear();
     headless::Stop();
     headless::Start();
     headless::ScriptGui({kPressPlay});
     headless::OnFlip([this](int flip) {
       flips_ = flip;
-      if (script_.count(flip)) script_[flip]();
+      script_.Run(flip);
     });
     if (inGame) At(kFirstTitleFlip, [] { headless::PressKey(kKeyReturn); });
     At(kFirstTitleFlip + 10, [] {

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +24,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"
+#include "shell/startup.h"
 
 struct Rgba {
   std::uint8_t r, g, b, a;
@@ -195,3 +198,28 @@ class HeadlessTest : public TempFolderTest {
     TempFolderTest::TearDown();
   }
 };
+
+// Actions to run right after given flips, before the next frame begins.
+class FlipScript {
+ public:
+  void At(int flip, std::function<void()> action) { actions_[flip] = std::move(action); }
+  void Clear() { actions_.clear(); }
+  void Run(int flip) {
+    auto found = actions_.find(flip);
+    if (found != actions_.end()) found->second();
+  }
+
+ private:
+  std::map<int, std::function<void()>> actions_;
+};
+
+// Runs the whole program under the headless back end to its end; its exit status, and the
+// message it stopped with.
+inline int RunProgram(std::string* message = nullptr) {
+  try {
+    RunZirkulon();
+  } catch (const headless::ProgramExit& exit) {
+    if (message) *message = exit.message;
+    return exit.status;
+  }
+}

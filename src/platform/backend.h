@@ -35,6 +35,7 @@ int DrawnFrameCount();
 // Called by Flip under the headless back end, after the frame is complete.
 void HeadlessFlipped();
 void RecordImageLoad(const ImageData& image);
+void NoteImageDrawn(const ImageData& image);
 // Numbers the headless records of images and sounds in one sequence.
 int NextRecordSequence();
 // The headless back end was told to draw nothing.

@@ -263,6 +263,7 @@ void OpenWindowScreen(bool full) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
   const Uint32 windowFlags = full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  // On X11 the window's class is the program's file name, as the desktop entry expects.
   screen.window =
       SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        kScreenWidth, kScreenHeight, windowFlags);
@@ -425,6 +426,7 @@ float ImageHandleY(const TImage& image) {
 
 void DrawImage(const TImage& image, float x, float y, int /*frame*/) {
   if (!image) return;
+  if (platform_internal::Headless()) platform_internal::NoteImageDrawn(*image);
   const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
   Draw(image, {0, 0, image->width, image->height, x, y, w, h, image->handleX, image->handleY});
 }

@@ -9,6 +9,7 @@
 #include <FL/Fl_Window.H>
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -44,6 +45,16 @@ constexpr int kFrameHeight = 26;
 
 bool UseFltk() {
   return realDialog || !platform_internal::Headless();
+}
+
+// The desktop groups windows and finds their menu entry and icon by the window class. SDL names
+// the game window's class after the program's file, so the dialog takes that name too.
+const char* ProgramFileName() {
+  static const std::string name = [] {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
+  }();
+  return name.empty() ? nullptr : name.c_str();
 }
 
 Gadget FindByLabel(const std::string& label) {
@@ -93,6 +104,7 @@ Gadget AddGadget(const std::string& kind, const std::string& label, int x, int y
     const int clientWidth = width - kFrameWidth, clientHeight = height - kFrameHeight;
     auto* window = new Fl_Window(clientWidth, clientHeight, nullptr);
     window->copy_label(label.c_str());
+    window->xclass(ProgramFileName());
     window->position((Fl::w() - width) / 2, (Fl::h() - height) / 2);
     window->callback(OnWindowClose, data);
     if (icon) window->icon(icon.get());

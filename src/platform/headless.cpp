@@ -16,6 +16,7 @@ std::vector<headless::ImageLoadRecord> imageLoads;
 int recordSequence = 0;
 std::string programFolder;
 bool drawing = true;
+std::vector<std::string> frameImages;
 
 }  // namespace
 
@@ -39,6 +40,7 @@ void Stop() {
   recordSequence = 0;
   programFolder.clear();
   drawing = true;
+  frameImages.clear();
 }
 
 void SetProgramFolder(const std::string& path) {
@@ -47,6 +49,9 @@ void SetProgramFolder(const std::string& path) {
 
 int FlipCount() {
   return platform_internal::FlipCount();
+}
+const std::vector<std::string>& FrameImages() {
+  return frameImages;
 }
 void DrawNothing(bool on) {
   drawing = !on;
@@ -118,6 +123,11 @@ void HeadlessDelay(int milliseconds) {
 void HeadlessFlipped() {
   virtualClock += virtualFrames.NextFrameLength();
   if (auto hook = flipHook) hook(FlipCount());
+  frameImages.clear();
+}
+
+void NoteImageDrawn(const ImageData& image) {
+  frameImages.push_back(image.path);
 }
 
 void RecordImageLoad(const ImageData& image) {

@@ -33,6 +33,9 @@ void SetProgramFolder(const std::string& path);
 void DrawNothing(bool on);
 
 int FlipCount();
+// The files of the images drawn since the last flip, in order (for the flip hook): they tell
+// which screen the frame belongs to.
+const std::vector<std::string>& FrameImages();
 // Called at the end of every flip with the number of flips so far.
 void OnFlip(std::function<void(int flip)> hook);
 // Called after every sleep with the virtual clock.

@@ -1,4 +1,4 @@
-// The window icon and the instructions page.
+// The icon and the instructions page.
 #include <string>
 #include <vector>
 
@@ -7,18 +7,31 @@
 #include "files.h"
 #include "image_writers.h"
 
-// The icon: a glossy blue ball at 48, 32 and 16 pixels (the 48 first: the game shows the first).
+namespace {
+
+// The icon: a glossy blue ball, the same drawing at every size.
+Canvas DrawIcon(int size) {
+  Canvas canvas(size, size);
+  const float radius = size * 0.47f;
+  const Vec2 centre{size / 2.0f, size / 2.0f};
+  canvas.Fill([&](Vec2 p) { return SdCircle(p, centre, radius); },
+              [&](Vec2 p, float) { return ShadeSphere(p - centre, radius, kBallColors[3]); });
+  return canvas;
+}
+
+}  // namespace
+
+// The window's icon2.ico at 48, 32 and 16 pixels (the 48 first: the game shows the first), and
+// the desktop's icon as PNGs, laid out as in the hicolor icon theme.
 void MakeIcon(const std::string& folder) {
   std::vector<Canvas> sizes;
-  for (int size : {48, 32, 16}) {
-    Canvas canvas(size, size);
-    const float radius = size * 0.47f;
-    const Vec2 centre{size / 2.0f, size / 2.0f};
-    canvas.Fill([&](Vec2 p) { return SdCircle(p, centre, radius); },
-                [&](Vec2 p, float) { return ShadeSphere(p - centre, radius, kBallColors[3]); });
-    sizes.push_back(std::move(canvas));
-  }
+  for (int size : {48, 32, 16}) sizes.push_back(DrawIcon(size));
   WriteIco(folder + "/icon2.ico", sizes);
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    const std::string path = folder + "/icons/hicolor/" + name + "/apps/zirkulon.png";
+    WritePng(path, size, size, 4, ToRgba(DrawIcon(size)));
+  }
 }
 
 // How to play, in the font's capitals; the game shows it line by line under its heading.

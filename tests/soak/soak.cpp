@@ -1,0 +1,250 @@
+#include "soak.h"
+
+#include <stdlib.h>
+
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "game/state.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "shell/startup.h"
+
+namespace {
+
+enum class Screen { kOther, kTitle, kPlay, kPanel };
+
+// The screen of the last background drawn since the last flip. A frame that draws none (the
+// play frame that goes on after the level-end screen) counts as the screen before it.
+Screen ScreenOfFrame(Screen before) {
+  const auto& images = headless::FrameImages();
+  for (auto image = images.rbegin(); image != images.rend(); ++image) {
+    if (*image == "gfx\\titlescreen.jpg") return Screen::kTitle;
+    if (*image == "gfx\\bg2.jpg") return Screen::kPlay;
+    if (*image == "gfx\\bg.jpg") return Screen::kPanel;  // level end or congratulations
+    if (*image == "gfx\\loading.png") return Screen::kOther;
+  }
+  return before;
+}
+
+constexpr float kFloorY = 430.0f;
+constexpr int kMaxViolations = 10;
+
+class Soak {
+ public:
+  Soak(long frames, unsigned seed) : target_(frames), random_(seed) {}
+
+  void Run(const std::string& dataHome) {
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    while (result_.frames < target_ && result_.violations.size() < kMaxViolations) {
+      headless::Start();
+      ResetAllState();
+      headless::DrawNothing(true);
+      headless::ScriptGui({{GuiEventKind::kGadgetAction, "Play"}});
+      headless::OnFlip([this](int) { AfterFrame(); });
+      headless::OnDelay([this](int) { WhilePaused(); });
+      previous_ = {};
+      result_.runs += 1;
+      try {
+        RunZirkulon();
+      } catch (const headless::ProgramExit& exit) {
+        if (exit.status != 0)
+          Violation("the program ended with status " + std::to_string(exit.status));
+      }
+    }
+    headless::Stop();
+    ResetAllState();
+    unsetenv("XDG_DATA_HOME");
+  }
+
+  const SoakResult& Result() const { return result_; }
+
+ private:
+  // What the previous frame left.
+  struct Seen {
+    Screen screen = Screen::kOther;
+    int level = 0, rounds = 0, score = 0, enteringName = 0, timeOut = 0;
+    std::vector<std::shared_ptr<DroppingBalls>> dropping;
+    std::vector<float> droppingY, droppingAddY;
+  };
+
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  void Violation(const std::string& what) {
+    if (result_.violations.size() >= kMaxViolations) return;
+    result_.violations.push_back(what);
+  }
+  void PlayViolation(const std::string& what) {
+    pending_.push_back("frame " + std::to_string(result_.frames) + ": " + what);
+  }
+
+  void AfterFrame() {
+    result_.frames += 1;
+    const Screen screen = ScreenOfFrame(previous_.screen);
+    // The frame flipped right after a game ends still shows the game's last, unflipped frame and
+    // looks like play, though the title loop has emptied the lists by then. Only the frame after
+    // it tells (a title frame, or the loading picture of the next run when the program ended),
+    // so the rules of play are judged one frame late.
+    if (screen == Screen::kPlay || screen == Screen::kPanel)
+      for (const std::string& v : pending_) Violation(v);
+    pending_.clear();
+    Check(screen);
+    Remember(screen);
+    if (result_.frames >= target_ || result_.violations.size() >= kMaxViolations) {
+      headless::RequestTerminate();
+      return;
+    }
+    Play(screen);
+  }
+
+  void Check(Screen screen) {
+    // The first flips show the loading picture, before the arrays exist.
+    if (ringColor.empty() || fameScores.empty()) return;
+    for (int i = 0; i < kRingSlots; ++i)
+      if (ringColor[i] < 0 || ringColor[i] > 5)
+        Violation("frame " + std::to_string(result_.frames) + ": slot " + std::to_string(i) +
+                  " holds colour " + std::to_string(ringColor[i]));
+    for (int row = 1; row < kFameRows; ++row)
+      if (fameScores[row] > fameScores[row - 1])
+        Violation("frame " + std::to_string(result_.frames) + ": the hall of fame is out of order");
+    if (droppingList.Count() > kRingSlots) PlayViolation("more dropping balls than slots");
+    // An explosion lives 20 frames; a frame makes at most 40 from a chain, 40 from shots and one
+    // from a landing.
+    if (explosionList.Count() > 20 * 81) PlayViolation("explosions pile up");
+    if (enteringName == 1 && previous_.enteringName == 0) result_.nameEntries += 1;
+    if (timeOut == 1 && previous_.timeOut == 0) result_.timeOuts += 1;
+    if (screen != Screen::kPlay) return;
+
+    const bool newGame = previous_.screen == Screen::kTitle || previous_.screen == Screen::kOther;
+    const bool levelChanged = level != previous_.level || rounds != previous_.rounds;
+    if (newGame) {
+      result_.games += 1;
+      landed_ = 0;
+    } else if (levelChanged) {
+      result_.levelsCleared += 1;
+      if (rounds != previous_.rounds) result_.completions += 1;
+      landed_ = 0;
+    } else {
+      CountLandings();
+    }
+
+    int filled = 0;
+    for (int color : ringColor) filled += color != 0 ? 1 : 0;
+    if (ballsLeft != filled + droppingList.Count() + landed_)
+      PlayViolation("ballsLeft " + std::to_string(ballsLeft) + " but " + std::to_string(filled) +
+                    " in the ring, " + std::to_string(droppingList.Count()) + " falling and " +
+                    std::to_string(landed_) + " landed");
+    if (bulletsInFlight != bulletList.Count() || bulletsInFlight > 5 || bulletsInFlight < 0)
+      PlayViolation("bulletsInFlight " + std::to_string(bulletsInFlight) + " with " +
+                    std::to_string(bulletList.Count()) + " bullets");
+    // Only a level end's bonus can lower the score, and only when it is negative.
+    if (!newGame && score < previous_.score) {
+      const bool negativeBonus = levelChanged && (droppedCount > 40 || timeOut == 1);
+      if (!negativeBonus)
+        PlayViolation("the score fell from " + std::to_string(previous_.score) + " to " +
+                      std::to_string(score));
+    }
+  }
+
+  // A falling ball that went from the list without being shot reached the floor: it stays in
+  // ballsLeft for the rest of the level.
+  void CountLandings() {
+    for (std::size_t i = 0; i < previous_.dropping.size(); ++i) {
+      if (droppingList.Contains(previous_.dropping[i].get())) continue;
+      if (previous_.droppingY[i] + previous_.droppingAddY[i] >= kFloorY) {
+        landed_ += 1;
+        result_.landings += 1;
+      }
+    }
+  }
+
+  void Remember(Screen screen) {
+    previous_.screen = screen;
+    if (screen == Screen::kPlay) {
+      previous_.level = level;
+      previous_.rounds = rounds;
+      previous_.score = score;
+    }
+    previous_.enteringName = enteringName;
+    previous_.timeOut = timeOut;
+    previous_.dropping.clear();
+    previous_.droppingY.clear();
+    previous_.droppingAddY.clear();
+    if (screen != Screen::kPlay) return;
+    droppingList.ForEach([this](const std::shared_ptr<DroppingBalls>& ball) {
+      previous_.dropping.push_back(ball);
+      previous_.droppingY.push_back(ball->y);
+      previous_.droppingAddY.push_back(ball->addY);
+    });
+  }
+
+  // The player's hands, and now and then a stroke of luck to reach the later screens.
+  void Play(Screen screen) {
+    if (Chance(0.3)) headless::MoveMouse(Between(0, 639), Between(0, 479));
+    if (Chance(0.05)) headless::SetMouseButton(1, Chance(0.5));
+    if (Chance(0.02)) {
+      static const char kTyped[] = "abcxyzQWE19 .\b\r";
+      headless::TypeText(std::string(1, kTyped[Between(0, sizeof(kTyped) - 2)]));
+    }
+    const bool title = screen == Screen::kTitle;
+    if (Chance(title ? 0.0005 : 0.0003)) headless::PressKey(kKeyEscape);
+    if (Chance(title ? 0.01 : 0.002)) headless::PressKey(kKeyReturn);
+    if (Chance(screen == Screen::kPanel ? 0.01 : 0.003)) headless::PressKey(kKeySpace);
+    if (Chance(0.002)) headless::PressKey(kKeyF1);
+    if (Chance(0.005)) headless::PressKey(Chance(0.5) ? kKeyY : kKeyN);
+    if (Chance(0.001)) headless::ChangeFocus();
+    if (Chance(0.0002)) headless::RequestClose();
+    if (screen != Screen::kPlay) return;
+    if (Chance(0.002)) {
+      headless::PressKey(kKeyP);
+      result_.pauses += 1;
+    }
+    if (Chance(0.008)) {
+      // As if every shot had been perfect: one colour all round, so the ring explodes.
+      const int color = Between(1, 5);
+      for (int& slot : ringColor)
+        if (slot != 0) slot = color;
+    }
+    if (Chance(0.01)) {
+      // Two runs of four with one ball between them: it is cut off and falls.
+      const int first = Between(0, kRingSlots - 1);
+      for (int k : {0, 1, 2, 3, 5, 6, 7, 8}) {
+        int& slot = ringColor[(first + k) % kRingSlots];
+        if (slot != 0) slot = k < 4 ? 1 : 2;
+      }
+    }
+    if (Chance(0.008) && objHit == 0 && level < 4) objHit = 1;
+    if (Chance(0.0005)) levels[level - 1]->gameTime = 2;
+  }
+
+  void WhilePaused() {
+    if (Chance(0.02)) headless::PressKey(Chance(0.1) ? kKeyEscape : kKeyP);
+  }
+
+  long target_;
+  std::mt19937 random_;
+  SoakResult result_;
+  Seen previous_;
+  std::vector<std::string> pending_;
+  int landed_ = 0;
+};
+
+}  // namespace
+
+SoakResult RunSoak(long frames, unsigned seed, const std::string& dataHome) {
+  Soak soak(frames, seed);
+  soak.Run(dataHome);
+  return soak.Result();
+}
+
+std::string Describe(const SoakResult& r) {
+  std::ostringstream out;
+  out << r.frames << " frames, " << r.runs << " program runs, " << r.games << " games, "
+      << r.levelsCleared << " levels cleared, " << r.completions << " completions, "
+      << r.nameEntries << " names entered, " << r.timeOuts << " time-outs, " << r.landings
+      << " balls landed, " << r.pauses << " pauses";
+  for (const std::string& v : r.violations) out << "\n  " << v;
+  return out.str();
+}
