@@ -1,10 +1,12 @@
 # The two commands of the README: `make play` and `make test`. `make bench` runs the benchmarks
-# (in-process and the real program under Xvfb) and prints one table of figures and targets.
+# (in-process and the real program under Xvfb) and prints one table of figures and targets,
+# `make fuzz` the fuzz targets (FUZZ_SECONDS each), `make soak` a long soak.
 # `make install` / `make uninstall` (PREFIX, default /usr/local) and `make package` (a .deb).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 120
 
-.PHONY: play test bench soak setup format clean release install uninstall package
+.PHONY: play test bench soak fuzz setup format clean release install uninstall package
 
 setup:
 	@scripts/setup
@@ -45,8 +47,15 @@ uninstall:
 package: release
 	cd build && cpack
 
+fuzz:
+	@scripts/setup fuzz
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZIRKULON_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	scripts/fuzz build-fuzz $(FUZZ_SECONDS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz

@@ -46,25 +46,42 @@ TEST_F(FameCheckTest, FindsTheFirstRowLessOrEqualAndMakesRoomUnlessTied) {
   };
   const std::vector<int>& d = kDefaultScores;
   const std::vector<std::string>& n = kDefaultNames;
+  // The row found holds the game's result with an empty name at once; the rows below it moved.
   const Case cases[] = {
       {49, d, -1, d, n},
-      {50, d, 6, d, n},   // tie with the last row: taken over
-      {75, d, 6, d, n},   // nothing below to move
-      {100, d, 5, d, n},  // tie: the 50 row stays at row 6
+      {50, d, 6, d, {"QUILBO", "VORKA", "PLOXEN", "TRUMIKA", "ZEBRO", "WUMP", ""}},  // a tie
+      {75,
+       d,
+       6,
+       {500, 300, 250, 200, 150, 100, 75},
+       {"QUILBO", "VORKA", "PLOXEN", "TRUMIKA", "ZEBRO", "WUMP", ""}},
+      {100, d, 5, d, {"QUILBO", "VORKA", "PLOXEN", "TRUMIKA", "ZEBRO", "", "GRAFENOX"}},
       {301,
        d,
        1,
-       {500, 300, 300, 250, 200, 150, 100},
-       {"QUILBO", "VORKA", "VORKA", "PLOXEN", "TRUMIKA", "ZEBRO", "WUMP"}},
+       {500, 301, 300, 250, 200, 150, 100},
+       {"QUILBO", "", "VORKA", "PLOXEN", "TRUMIKA", "ZEBRO", "WUMP"}},
       {600,
        d,
        0,
-       {500, 500, 300, 250, 200, 150, 100},
-       {"QUILBO", "QUILBO", "VORKA", "PLOXEN", "TRUMIKA", "ZEBRO", "WUMP"}},
-      {300, {500, 300, 300, 100, 50, 20, 10}, 1, {500, 300, 300, 100, 50, 20, 10}, n},
+       {600, 500, 300, 250, 200, 150, 100},
+       {"", "QUILBO", "VORKA", "PLOXEN", "TRUMIKA", "ZEBRO", "WUMP"}},
+      {300,
+       {500, 300, 300, 100, 50, 20, 10},
+       1,
+       {500, 300, 300, 100, 50, 20, 10},
+       {"QUILBO", "", "PLOXEN", "TRUMIKA", "ZEBRO", "WUMP", "GRAFENOX"}},
       {0, d, -1, d, n},
-      {0, {500, 300, 250, 200, 150, 100, 0}, 6, {500, 300, 250, 200, 150, 100, 0}, n},
-      {-7, {5, 4, 3, 2, 1, 0, -10}, 6, {5, 4, 3, 2, 1, 0, -10}, n},
+      {0,
+       {500, 300, 250, 200, 150, 100, 0},
+       6,
+       {500, 300, 250, 200, 150, 100, 0},
+       {"QUILBO", "VORKA", "PLOXEN", "TRUMIKA", "ZEBRO", "WUMP", ""}},
+      {-7,
+       {5, 4, 3, 2, 1, 0, -10},
+       6,
+       {5, 4, 3, 2, 1, 0, -7},
+       {"QUILBO", "VORKA", "PLOXEN", "TRUMIKA", "ZEBRO", "WUMP", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
@@ -90,13 +107,15 @@ TEST_F(FameCheckTest, FindsTheFirstRowLessOrEqualAndMakesRoomUnlessTied) {
   }
 }
 
-TEST_F(FameCheckTest, RowsMoveWithAllTheirColumns) {
+TEST_F(FameCheckTest, RowsMoveWithAllTheirColumnsAndTheNewRowHoldsTheGamesResult) {
   fameMaxInARow = {1, 2, 3, 4, 5, 6, 7};
   fameRounds = {10, 20, 30, 40, 50, 60, 70};
   score = 260;
+  maxInARow = 9;
+  rounds = 2;
   EXPECT_EQ(CheckHallOfFame(), 2);
-  EXPECT_EQ(fameMaxInARow, (std::vector<int>{1, 2, 3, 3, 4, 5, 6}));
-  EXPECT_EQ(fameRounds, (std::vector<int>{10, 20, 30, 30, 40, 50, 60}));
+  EXPECT_EQ(fameMaxInARow, (std::vector<int>{1, 2, 9, 3, 4, 5, 6}));
+  EXPECT_EQ(fameRounds, (std::vector<int>{10, 20, 2, 30, 40, 50, 60}));
 }
 
 using FameEntryTest = FameTest;

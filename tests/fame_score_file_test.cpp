@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +77,11 @@ std::string Bytes(const std::vector<Row>& rows, const std::string& lineEnd = "\r
 
 // Something that is neither the defaults nor any file's table, to see what a load replaced.
 const std::vector<Row> kBefore(kFameRows, Row{"BEFORE", 9, 9, 9});
+// A third table, for saves that must be told from the others.
+const std::vector<Row> kOther = {
+    {"ANOTHER", 1, 2, 3}, {"B", 4, 5, 6}, {"", 7, 8, 9},          {"DD", 10, 11, 12},
+    {"E", -1, -2, -3},    {"F", 0, 0, 0}, {"GGGGGGGG", 99, 1, 1},
+};
 
 // Each test gets its own application-data folder (through XDG_DATA_HOME) so the player's real
 // file is never touched, and the table starts as kBefore.
@@ -96,6 +106,13 @@ class FameFileTest : public TempFolderTest {
     WriteFileBytes(file_, bytes);
   }
   std::string FileBytes() const { return ReadFileBytes(file_); }
+  // The names in the game's folder.
+  std::set<std::string> FolderNames() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
 
   SavedEnv savedEnv_{"XDG_DATA_HOME", "HOME"};
   fs::path appDir_, folder_, file_;
@@ -195,7 +212,7 @@ TEST_F(FameFileTest, SaveCreatesTheMissingFolders) {
   ResetHallOfFame();
   SaveHallOfFame();
   EXPECT_EQ(FileBytes(), Bytes(kDefaults));
-  EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+  EXPECT_EQ(FolderNames(), std::set<std::string>{"scores.dat"}) << "no temporary file is left";
 }
 
 TEST_F(FameFileTest, WithoutAnApplicationDataFolderNothingIsWrittenAndLoadGivesDefaults) {
@@ -226,25 +243,27 @@ class FameFailedSaveTest : public FameFileTest {
   }
   void ExpectOldFileKept() {
     EXPECT_EQ(FileBytes(), old_);
-    EXPECT_FALSE(fs::is_regular_file(file_.string() + ".tmp"));
+    EXPECT_EQ(FolderNames(), std::set<std::string>{"scores.dat"}) << "the temporary file is gone";
   }
   // The temporary file is created as usual, but what is written to it goes to a full disk.
   void OpenOnFullDisk(bool buffered) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    SetScoreWriteOpener([buffered](const std::string& path) -> std::unique_ptr<TStream> {
-      std::ofstream(path, std::ios::binary) << "partial";
-      std::FILE* full = std::fopen("/dev/full", "wb");
-      if (full && !buffered) std::setvbuf(full, nullptr, _IONBF, 0);
-      return full ? std::make_unique<TStream>(full) : nullptr;
-    });
+    SetScoreWriteOpener(
+        [buffered](const std::string& path, std::string& created) -> std::unique_ptr<TStream> {
+          if (!CreateUniqueStream(path, created)) return nullptr;
+          std::ofstream(created, std::ios::binary) << "partial";
+          std::FILE* full = std::fopen("/dev/full", "wb");
+          if (full && !buffered) std::setvbuf(full, nullptr, _IONBF, 0);
+          return full ? std::make_unique<TStream>(full) : nullptr;
+        });
   }
   std::string old_;
 };
 
-TEST_F(FameFailedSaveTest, WhenTheTemporaryFileCannotBeOpened) {
-  fs::create_directory(file_.string() + ".tmp");
+TEST_F(FameFailedSaveTest, WhenTheTemporaryFileCannotBeCreated) {
+  SetScoreWriteOpener([](const std::string&, std::string&) { return nullptr; });
   SaveHallOfFame();
-  EXPECT_EQ(FileBytes(), old_);
+  ExpectOldFileKept();
 }
 
 TEST_F(FameFailedSaveTest, WhenTheFirstWriteFails) {
@@ -269,7 +288,144 @@ TEST_F(FameFailedSaveTest, WhenTheFolderCannotBeCreated) {
 TEST_F(FameFailedSaveTest, ASuccessfulSaveReplacesTheFile) {
   SaveHallOfFame();
   EXPECT_EQ(FileBytes(), Bytes(kBefore));
-  EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+  EXPECT_EQ(FolderNames(), std::set<std::string>{"scores.dat"});
+}
+
+// Two programs that save at once, and saves cut off at any moment.
+class FameSaveRaceTest : public FameFileTest {
+ protected:
+  // A child process that saves `rows` (alternating with `other`, when given) `times` times, or
+  // for ever with times < 0, writing a byte to `report` (when given) after each save; it never
+  // returns.
+  pid_t StartSaver(const std::vector<Row>& rows, const std::vector<Row>* other, int times,
+                   int report = -1) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    for (int i = 0; times < 0 || i < times; ++i) {
+      SetTable(other && i % 2 ? *other : rows);
+      SaveHallOfFame();
+      if (report >= 0 && write(report, "s", 1) != 1) _exit(1);
+    }
+    _exit(0);
+  }
+  // The file holds one of the two tables, byte for byte.
+  void ExpectOneOf(const std::string& a, const std::string& b, const std::string& when) {
+    const std::string bytes = FileBytes();
+    EXPECT_TRUE(bytes == a || bytes == b) << when << ": " << ::testing::PrintToString(bytes);
+  }
+};
+
+TEST_F(FameSaveRaceTest, ASaveLeavesAnotherProgramsTemporaryFileAlone) {
+  // What a save of another program (or of an older version of the game) is writing just now.
+  fs::create_directories(folder_);
+  WriteFileBytes(folder_ / "scores.dat.tmp", "half a tab");
+  SetTable(kOther);
+  SaveHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(kOther));
+  EXPECT_EQ(ReadFileBytes(folder_ / "scores.dat.tmp"), "half a tab");
+}
+
+TEST_F(FameSaveRaceTest, TwoProgramsSavingAtOnceEachLeaveAWholeTable) {
+  const std::string a = Bytes(kDefaults), b = Bytes(kOther);
+  const pid_t first = StartSaver(kDefaults, nullptr, 100);
+  const pid_t second = StartSaver(kOther, nullptr, 100);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  // Every look at the file while they save finds one whole table.
+  int running = 2, looks = 0;
+  while (running > 0) {
+    for (pid_t child : {first, second}) {
+      int status = 0;
+      if (waitpid(child, &status, WNOHANG) == child) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        --running;
+      }
+    }
+    if (fs::exists(file_)) {
+      ExpectOneOf(a, b, "look " + std::to_string(looks));
+      if (HasFailure()) break;
+    }
+    ++looks;
+  }
+  for (pid_t child : {first, second}) waitpid(child, nullptr, 0);
+  ExpectOneOf(a, b, "at the end");
+  EXPECT_EQ(FolderNames(), std::set<std::string>{"scores.dat"}) << "no temporary file is left";
+}
+
+TEST_F(FameSaveRaceTest, ASaveKilledAtAnyMomentLeavesOneWholeTable) {
+  const std::string a = Bytes(kDefaults), b = Bytes(kOther);
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<int> delay(0, 5000);  // microseconds, a few saves' time
+  for (int round = 0; round < 200 && !HasFailure(); ++round) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t saver = StartSaver(kDefaults, &kOther, -1, report[1]);
+    ASSERT_GT(saver, 0);
+    close(report[1]);
+    // Once the first save is complete the file exists; from then on the kill may come anywhere.
+    char saved = 0;
+    const bool firstSaveDone = read(report[0], &saved, 1) == 1;
+    usleep(static_cast<useconds_t>(delay(random)));
+    kill(saver, SIGKILL);
+    waitpid(saver, nullptr, 0);
+    close(report[0]);
+    ASSERT_TRUE(firstSaveDone) << "round " << round;
+    ASSERT_TRUE(fs::exists(file_)) << "round " << round;
+    ExpectOneOf(a, b, "round " + std::to_string(round));
+  }
+}
+
+// A file that cannot be read as a table keeps its bytes beside the new one.
+TEST_F(FameFileTest, ADamagedFileIsKeptBesideTheNewOne) {
+  const std::string good = Bytes(kBefore);
+  const fs::path kept = folder_ / "scores.dat.damaged";
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // nullopt: no file at all
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"garbage", std::string("\x89PNG\r\n\x1a\n garbage"), true},
+      {"cut short", good.substr(0, 100), true},
+      {"zero bytes", "", true},
+      {"a good file", good, false},
+      {"no file", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    if (c.bytes) WriteFile(*c.bytes);
+    LoadHallOfFame();
+    EXPECT_EQ(Table(), c.damaged ? kDefaults : c.bytes ? kBefore : kDefaults);
+    SetTable(kOther);
+    SaveHallOfFame();
+    EXPECT_EQ(FileBytes(), Bytes(kOther));
+    if (c.damaged) {
+      EXPECT_EQ(ReadFileBytes(kept), *c.bytes);
+      EXPECT_EQ(FolderNames(), (std::set<std::string>{"scores.dat", "scores.dat.damaged"}));
+    } else {
+      EXPECT_EQ(FolderNames(), std::set<std::string>{"scores.dat"});
+    }
+    // The next save replaces a good file: the copy stays as it was.
+    SetTable(kDefaults);
+    SaveHallOfFame();
+    EXPECT_EQ(FileBytes(), Bytes(kDefaults));
+    EXPECT_EQ(fs::exists(kept), c.damaged);
+    if (c.damaged) {
+      EXPECT_EQ(ReadFileBytes(kept), *c.bytes);
+    }
+  }
+}
+
+TEST_F(FameFileTest, ALaterDamagedFileReplacesTheOlderCopy) {
+  WriteFile("first damage");
+  LoadHallOfFame();
+  SaveHallOfFame();
+  WriteFile("second");
+  LoadHallOfFame();
+  SaveHallOfFame();
+  EXPECT_EQ(ReadFileBytes(folder_ / "scores.dat.damaged"), "second");
+  EXPECT_EQ(FileBytes(), Bytes(kDefaults));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
+#include <climits>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/collision.h"
+#include "platform/image_data.h"
 #include "test_support.h"
 
 namespace {
@@ -168,6 +171,45 @@ TEST_F(GraphicsTest, BrokenImageFilesStopTheProgramNamingTheFile) {
   }
 }
 
+// A header of a few bytes can claim any size: images over 2^24 pixels, and JPEG data that ends
+// before the image does, are refused at once instead of filled in for seconds.
+TEST_F(GraphicsTest, ImagesClaimingMoreThanTheyHoldAreRefused) {
+  const std::string jpeg = ReadFileBytes(std::filesystem::path(ZIRKULON_SOURCE_DIR) /
+                                         "fuzz/seeds/image/rgb_8x8_baseline.jpg");
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  auto claiming = [&](int width, int height) {
+    std::string bytes = jpeg;
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"as made", jpeg, true},
+      {"64x64 from 8x8 data", claiming(64, 64), false},
+      {"4097x4096 pixels", claiming(4097, 4096), false},
+      {"16384x16384 pixels", claiming(16384, 16384), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = File("claims.jpg");
+    WriteFileBytes(path, c.bytes);
+    std::string error;
+    const auto pixels = platform_internal::DecodeImageFile(path, error);
+    EXPECT_EQ(!pixels.rgba.empty(), c.loads) << error;
+    if (c.loads) {
+      EXPECT_EQ(pixels.width, 8);
+    }
+  }
+}
+
 TEST_F(GraphicsTest, BackslashesInImagePathsWork) {
   std::filesystem::create_directories(dir_ / "gfx");
   WritePng(File("gfx/one.png"), 1, 1, {kRed});
@@ -197,6 +239,15 @@ TEST_F(GraphicsTest, DrawingNothingLeavesTheFrameAsItWasAndCollisionsStillWork) 
   headless::DrawNothing(false);
   DrawImage(square, 100, 100);
   EXPECT_EQ(ScreenShot().At(105, 105), kWhite);
+}
+
+TEST_F(GraphicsTest, HeadlessClockWrapsLikeTheRealOne) {
+  headless::AdvanceClock(INT_MAX - 10);
+  const int start = MilliSecs();
+  Flip();
+  Delay(5);
+  EXPECT_LT(MilliSecs(), 0) << "past INT_MAX the reading turns negative";
+  EXPECT_EQ(MilliSecsBetween(start, MilliSecs()), 21);
 }
 
 // Collision layers.

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <set>
 
 #include "platform/frame_pacer.h"
@@ -50,6 +51,42 @@ TEST(FramePacerTest, WaitsOutTheFrameButNeverWhenBehind) {
   EXPECT_EQ(pacer.WaitBeforeFlip(1005), 11);  // frame due at 1016
   EXPECT_EQ(pacer.WaitBeforeFlip(1100), 0);   // far behind: no wait...
   EXPECT_EQ(pacer.WaitBeforeFlip(1101), 16);  // ...and the next frame counts from then
+}
+
+// The clock's readings pass INT_MAX (after 24.8 days) and later 2^32 ms (49.7 days), where the
+// int reading goes from -1 to 0; frames keep their length through both.
+TEST(FramePacerTest, FramesKeepTheirLengthAcrossTheClocksWrap) {
+  for (std::uint32_t start : {0x7FFFFFFFu - 100, 0xFFFFFFFFu - 100}) {
+    SCOPED_TRACE(start);
+    FramePacer pacer;
+    std::uint32_t clock = start;
+    pacer.WaitBeforeFlip(static_cast<int>(clock));
+    std::uint32_t lastFlip = clock;
+    std::set<std::uint32_t> lengths;
+    for (int frame = 1; frame <= 60; ++frame) {
+      clock += 5;  // the frame's work
+      const int wait = pacer.WaitBeforeFlip(static_cast<int>(clock));
+      ASSERT_GE(wait, 0);
+      ASSERT_LE(wait, 17);
+      clock += static_cast<std::uint32_t>(wait);
+      lengths.insert(clock - lastFlip);
+      lastFlip = clock;
+    }
+    EXPECT_EQ(lengths, (std::set<std::uint32_t>{16, 17}));
+    EXPECT_EQ(clock - start, 1000u) << "60 frames take a second";
+
+    // Behind across the wrap: no wait, and the beat starts again from then.
+    clock += 40;
+    EXPECT_EQ(pacer.WaitBeforeFlip(static_cast<int>(clock)), 0);
+    EXPECT_EQ(pacer.WaitBeforeFlip(static_cast<int>(clock + 1)), 16);
+  }
+}
+
+TEST(FramePacerTest, AClockThatGoesBackIsNotWaitedOut) {
+  FramePacer pacer;
+  pacer.WaitBeforeFlip(100000);
+  EXPECT_EQ(pacer.WaitBeforeFlip(50000), 0);
+  EXPECT_EQ(pacer.WaitBeforeFlip(50004), 13);
 }
 
 // Lists.

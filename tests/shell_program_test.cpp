@@ -1,9 +1,8 @@
 // Whole runs of the program under the headless back end: dialog, start-up and title loop.
-#include <sys/wait.h>
-
 #include <fstream>
 #include <map>
 
+#include "e2e/child_process.h"
 #include "fame/score_file.h"
 #include "game/state.h"
 #include "platform/audio.h"
@@ -221,6 +220,58 @@ TEST_F(ProgramTest, TerminationEndsTheProgramFromTheTitleAndFromAGame) {
   }
 }
 
+TEST_F(ProgramTest, TerminationBeforeTheNameEntryKeepsTheGamesRow) {
+  // Rows below 0, so a game left at once with 0 points earns row 3 and the rows below move.
+  At(kFirstTitleFlip, [] {
+    fameScores = {500, 300, 250, -1, -2, -3, -4};
+    headless::PressKey(kKeyReturn);
+  });
+  At(kFirstTitleFlip + 2, [] { headless::PressKey(kKeyEscape); });
+  // The system asks the program to end at the first flip after the game, before any frame of
+  // the name entry has run.
+  bool asked = false;
+  headless::OnFlip([this, &asked](int flip) {
+    flips_ = flip;
+    script_.Run(flip);
+    if (enteringName == 1 && !asked) {
+      asked = true;
+      headless::RequestTerminate();
+    }
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_TRUE(asked) << "the game earned no row";
+  ASSERT_EQ(score, 0);
+  const int gameMaxInARow = maxInARow, gameRounds = rounds;
+  LoadHallOfFame();
+  EXPECT_EQ(fameNames, (std::vector<std::string>{"QUILBO", "VORKA", "PLOXEN", "", "TRUMIKA",
+                                                 "ZEBRO", "WUMP"}));
+  EXPECT_EQ(fameScores, (std::vector<int>{500, 300, 250, 0, -1, -2, -3}));
+  EXPECT_EQ(fameMaxInARow[3], gameMaxInARow);
+  EXPECT_EQ(fameRounds[3], gameRounds);
+}
+
+TEST_F(ProgramTest, TerminationOnTheLevelEndScreenEndsTheProgram) {
+  At(kFirstTitleFlip, [] { headless::PressKey(kKeyReturn); });
+  // The level cleared as play leaves it: every ball gone, the object hit and its blast over.
+  At(kFirstTitleFlip + 5, [] {
+    for (int& colour : ringColor) colour = 0;
+    ballsLeft = 0;
+    objHit = 1;
+    blastActive = 0;
+    MyExplosion::DestroyEach();
+    DroppingBalls::DestroyEach();
+  });
+  At(kFirstTitleFlip + 8, [] {
+    ExpectTextsAt(ScreenShot(), {{240, 20, 10 * 16, 16}}, {255, 255, 0});  // "WELL DONE!"
+    headless::RequestTerminate();
+  });
+  // Only a screen that missed the request gets here.
+  At(kFirstTitleFlip + 30, [] { headless::PressKey(kKeySpace); });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_LE(flips_, kFirstTitleFlip + 10);
+  EXPECT_TRUE(ScoreFileSaved());
+}
+
 TEST_F(ProgramTest, MissingAssetStopsNamingTheFile) {
   // A program folder of our own: the built assets, less one.
   const std::filesystem::path built = std::filesystem::current_path();
@@ -235,19 +286,14 @@ TEST_F(ProgramTest, MissingAssetStopsNamingTheFile) {
   std::filesystem::current_path(built);
 }
 
-TEST(RealDialogTest, FltkDialogAnswersUnderXvfb) {
+class RealDialogTest : public TempFolderTest {};
+
+TEST_F(RealDialogTest, FltkDialogAnswersUnderXvfb) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
-  std::string display = ":";
-  display += std::to_string(90 + getpid() % 100);
-  const pid_t server = fork();
-  if (server == 0) {
-    execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  setenv("DISPLAY", display.c_str(), 1);
-  for (int i = 0; i < 50 && !std::filesystem::exists("/tmp/.X11-unix/X" + display.substr(1)); ++i)
-    usleep(100000);
+  const e2e::XServer server;
+  ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
+  SavedEnv savedEnv({"DISPLAY", "XDG_DATA_HOME"});
+  setenv("DISPLAY", server.Display().c_str(), 1);
 
   headless::Start();
   ResetAllState();
@@ -256,7 +302,7 @@ TEST(RealDialogTest, FltkDialogAnswersUnderXvfb) {
   headless::OnFlip([](int flip) {
     if (flip == kFirstTitleFlip) headless::PressKey(kKeyEscape);
   });
-  setenv("XDG_DATA_HOME", (std::filesystem::temp_directory_path() / "zirkulon-dialog").c_str(), 1);
+  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
   int status = -1;
   try {
     RunZirkulon();
@@ -267,10 +313,6 @@ TEST(RealDialogTest, FltkDialogAnswersUnderXvfb) {
   EXPECT_EQ(fullScreen, 1);
   headless::Stop();
   ResetAllState();
-  unsetenv("XDG_DATA_HOME");
-  unsetenv("DISPLAY");
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
 }
 
 }  // namespace

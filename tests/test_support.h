@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "pixel_types.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"
@@ -34,20 +35,6 @@ struct Rgba {
 inline std::ostream& operator<<(std::ostream& out, const Rgba& c) {
   return out << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
 }
-
-// A colour as drawn, alpha aside.
-struct Rgb {
-  int r, g, b;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-  return out << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
-// Left, top, width and height.
-struct Rect {
-  int x, y, w, h;
-};
 
 inline constexpr Rect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 

@@ -21,6 +21,14 @@ constexpr FameRow kDefaultTable[kFameRows] = {
     {"ZEBRO", 150, 4, 0},  {"WUMP", 100, 4, 0},  {"GRAFENOX", 50, 4, 0},
 };
 
+// The game's result with the name typed so far.
+void WriteEntryRow(int row) {
+  fameNames[row] = playerName;
+  fameScores[row] = score;
+  fameMaxInARow[row] = maxInARow;
+  fameRounds[row] = rounds;
+}
+
 }  // namespace
 
 void DrawHallOfFame(int row) {
@@ -68,6 +76,9 @@ int CheckHallOfFame() {
         fameRounds[j] = fameRounds[j - 1];
       }
     }
+    // The row holds this game's result from now on, so a program ended before the first entry
+    // frame still saves it (with an empty name).
+    WriteEntryRow(found);
   }
 
   // Nothing typed during play may reach the name.
@@ -100,10 +111,7 @@ void UpdateNameEntry(int row) {
   DrawLine(cursorX, cursorY, cursorX + 10.0f, cursorY);
 
   // The row shows the name as typed so far, every frame.
-  fameNames[row] = playerName;
-  fameScores[row] = score;
-  fameMaxInARow[row] = maxInARow;
-  fameRounds[row] = rounds;
+  WriteEntryRow(row);
 
   // Asking consumes the Return, so it cannot also start a game this frame.
   if (KeyHit(kKeyReturn) > 0) enteringName = 0;

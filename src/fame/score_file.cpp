@@ -6,7 +6,11 @@
 
 namespace {
 
-std::function<std::unique_ptr<TStream>(const std::string&)> scoreWriteOpener;
+std::function<std::unique_ptr<TStream>(const std::string&, std::string&)> scoreWriteOpener;
+
+// The file at start-up existed but did not hold a table; its bytes are kept before a save
+// replaces it.
+bool loadedFileDamaged = false;
 
 std::string ScoreFolder() {
   std::string appDir = GetUserAppDir();
@@ -29,6 +33,14 @@ bool WriteTable(TStream& stream) {
   return true;
 }
 
+// Copies the file's bytes to <file>.damaged (replacing an older copy), complete or not at all.
+void KeepDamagedFile(const std::string& path) {
+  const std::string keep = path + ".damaged";
+  std::string copy;
+  if (!CreateUniqueStream(keep, copy)) return;
+  if (!CopyFileBytes(path, copy) || !RenameFile(copy, keep)) DeleteFile(copy);
+}
+
 }  // namespace
 
 std::string ScoreFilePath() {
@@ -36,11 +48,13 @@ std::string ScoreFilePath() {
   return folder.empty() ? "" : folder + "/scores.dat";
 }
 
-void SetScoreWriteOpener(std::function<std::unique_ptr<TStream>(const std::string&)> opener) {
+void SetScoreWriteOpener(
+    std::function<std::unique_ptr<TStream>(const std::string&, std::string&)> opener) {
   scoreWriteOpener = std::move(opener);
 }
 
 void LoadHallOfFame() {
+  loadedFileDamaged = false;
   std::string path = ScoreFilePath();
   std::unique_ptr<TStream> stream = path.empty() ? nullptr : ReadStream(path);
   if (!stream) {
@@ -58,6 +72,7 @@ void LoadHallOfFame() {
     // A short or unreadable file keeps nothing of itself: every row takes the default.
     stream->Close();
     ResetHallOfFame();
+    loadedFileDamaged = true;
     return;
   }
   stream->Close();
@@ -70,15 +85,23 @@ void SaveHallOfFame() {
   // A fresh machine has no folder of ours yet.
   if (!CreateFolders(ScoreFolder())) return;
 
-  // The table goes to a file beside the old one and takes its place only once it is complete
-  // and on the disk, so a failed save never leaves a short file behind.
-  std::string temporary = path + ".tmp";
+  if (loadedFileDamaged) KeepDamagedFile(path);
+
+  // The table goes to a file of this save's own beside the old one (two programs saving at once
+  // never share one) and takes the old one's place only once it is complete and on the disk, so
+  // a failed save never leaves a short file behind.
+  std::string temporary;
   std::unique_ptr<TStream> stream =
-      scoreWriteOpener ? scoreWriteOpener(temporary) : WriteStream(temporary);
+      scoreWriteOpener ? scoreWriteOpener(path, temporary) : CreateUniqueStream(path, temporary);
   if (!stream) return;
   bool ok = WriteTable(*stream);
   ok = ok && stream->Sync();
   ok = stream->Close() && ok;
-  ok = ok && RenameFile(temporary, path);
-  if (!ok) DeleteFile(temporary);
+  if (!ok || !RenameFile(temporary, path)) {
+    DeleteFile(temporary);
+    return;
+  }
+  // The new name itself must reach the disk too, or a power cut could bring the old file back.
+  SyncFolder(ScoreFolder());
+  loadedFileDamaged = false;
 }

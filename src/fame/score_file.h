@@ -12,6 +12,7 @@ std::string ScoreFilePath();
 void LoadHallOfFame();
 void SaveHallOfFame();
 
-// For tests: how the save opens its temporary file for writing, in place of WriteStream (an
-// empty function puts WriteStream back).
-void SetScoreWriteOpener(std::function<std::unique_ptr<TStream>(const std::string& path)> opener);
+// For tests: how the save creates its temporary file beside `path`, in place of
+// CreateUniqueStream (an empty function puts CreateUniqueStream back).
+void SetScoreWriteOpener(
+    std::function<std::unique_ptr<TStream>(const std::string& path, std::string& created)> opener);

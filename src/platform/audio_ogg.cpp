@@ -68,6 +68,8 @@ const char* OpenFailure(int code) {
 }
 
 std::int16_t ToSample(float value) {
+  // A damaged stream can decode to NaN, which has no integer to become.
+  if (std::isnan(value)) return 0;
   const float scaled = std::nearbyint(value * 32768.0f);
   return static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
 }

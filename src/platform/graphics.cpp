@@ -238,7 +238,9 @@ struct WindowSizes {
 WindowSizes CurrentWindowSizes() {
   WindowSizes sizes;
   SDL_GetWindowSize(screen.window, &sizes.windowWidth, &sizes.windowHeight);
-  SDL_GetRendererOutputSize(screen.renderer, &sizes.outputWidth, &sizes.outputHeight);
+  // Not the renderer's output size: while the back buffer is the render target, that is the
+  // back buffer's 640x480.
+  SDL_GetWindowSizeInPixels(screen.window, &sizes.outputWidth, &sizes.outputHeight);
   return sizes;
 }
 

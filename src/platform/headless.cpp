@@ -1,6 +1,8 @@
 // The headless back end's own controls: virtual clock, hooks, scripted input and records.
 #include "platform/headless.h"
 
+#include <cstdint>
+
 #include "platform/backend.h"
 #include "platform/collision.h"
 #include "platform/frame_pacer.h"
@@ -8,7 +10,8 @@
 
 namespace {
 
-int virtualClock = 0;
+// Counts like the real clock: 32 bits that wrap to 0 after 2^32 ms.
+std::uint32_t virtualClock = 0;
 FramePacer virtualFrames;
 std::function<void(int)> flipHook;
 std::function<void(int)> delayHook;
@@ -64,7 +67,7 @@ void OnDelay(std::function<void(int)> hook) {
   delayHook = std::move(hook);
 }
 void AdvanceClock(int milliseconds) {
-  virtualClock += milliseconds;
+  virtualClock += static_cast<std::uint32_t>(milliseconds);
 }
 
 void PressKey(int key) {
@@ -111,17 +114,17 @@ void ResetClock() {
 }
 
 int VirtualClock() {
-  return virtualClock;
+  return static_cast<int>(virtualClock);
 }
 
 void HeadlessDelay(int milliseconds) {
-  virtualClock += milliseconds;
-  if (auto hook = delayHook) hook(virtualClock);  // a copy: the hook may replace itself
+  virtualClock += static_cast<std::uint32_t>(milliseconds);
+  if (auto hook = delayHook) hook(VirtualClock());  // a copy: the hook may replace itself
 }
 
 // A flip takes 1000/60 ms of the virtual clock.
 void HeadlessFlipped() {
-  virtualClock += virtualFrames.NextFrameLength();
+  virtualClock += static_cast<std::uint32_t>(virtualFrames.NextFrameLength());
   if (auto hook = flipHook) hook(FlipCount());
   frameImages.clear();
 }

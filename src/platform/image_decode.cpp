@@ -9,6 +9,8 @@
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include "platform/image_data.h"
 
@@ -23,6 +25,14 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, bool& ok) {
                                   std::istreambuf_iterator<char>());
   ok = !in.bad();
   return bytes;
+}
+
+// The largest image decoded: sides up to 16384 pixels and 2^24 pixels in all (64 MiB as RGBA).
+// A header of a few bytes can claim any size, and would otherwise have us allocate gigabytes and
+// spend many seconds filling them from data that is not there.
+bool SizeWithinLimits(std::uint64_t width, std::uint64_t height) {
+  return width > 0 && height > 0 && width <= 16384 && height <= 16384 &&
+         width * height <= (std::uint64_t{1} << 24);
 }
 
 bool IsPng(const std::uint8_t* data, std::size_t size) {
@@ -41,7 +51,7 @@ DecodedPixels DecodePng(const std::uint8_t* data, std::size_t size, std::string&
   }
   out.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = PNG_FORMAT_RGBA;
-  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+  if (!SizeWithinLimits(image.width, image.height)) {
     png_image_free(&image);
     error = "unsupported size";
     return {};
@@ -69,6 +79,14 @@ void JpegErrorExit(j_common_ptr info) {
   std::longjmp(manager->jump, 1);
 }
 
+// Image data that ends (at the file's end or at the next marker) before the image does is
+// broken, not an image to fill with grey: left to go on, the decoder would make up every missing
+// row of whatever size the header claims, which takes seconds for a large one.
+void JpegWarning(j_common_ptr info, int level) {
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) JpegErrorExit(info);
+}
+
 // Plain C-style on purpose: nothing with a destructor lives across the setjmp.
 bool DecodeJpegInto(const std::uint8_t* data, std::size_t size, int& width, int& height,
                     std::uint8_t* (*grow)(void*, std::size_t), void* context, char* message) {
@@ -76,6 +94,7 @@ bool DecodeJpegInto(const std::uint8_t* data, std::size_t size, int& width, int&
   JpegErrorManager errors;
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = JpegErrorExit;
+  errors.base.emit_message = JpegWarning;
   if (setjmp(errors.jump)) {
     std::strcpy(message, errors.message);
     jpeg_destroy_decompress(&info);
@@ -84,15 +103,16 @@ bool DecodeJpegInto(const std::uint8_t* data, std::size_t size, int& width, int&
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  width = static_cast<int>(info.output_width);
-  height = static_cast<int>(info.output_height);
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+  // Before anything the size decides is allocated (a progressive image keeps all of itself).
+  if (!SizeWithinLimits(info.image_width, info.image_height)) {
     std::strcpy(message, "unsupported size");
     jpeg_destroy_decompress(&info);
     return false;
   }
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  width = static_cast<int>(info.output_width);
+  height = static_cast<int>(info.output_height);
   std::uint8_t* rgb = grow(context, static_cast<std::size_t>(width) * height * 3);
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = rgb + static_cast<std::size_t>(info.output_scanline) * width * 3;

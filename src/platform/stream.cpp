@@ -1,10 +1,13 @@
 #include "platform/stream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #ifdef _WIN32
@@ -12,12 +15,20 @@
 #define ZK_FILENO _fileno
 #define ZK_FSYNC _commit
 #define ZK_FSTAT _fstat
+#define ZK_OPEN _open
+#define ZK_FDOPEN _fdopen
+#define ZK_CLOSE _close
+#define ZK_CREATE_NEW (_O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY)
 using ZkStat = struct _stat;
 #else
 #include <unistd.h>
 #define ZK_FILENO fileno
 #define ZK_FSYNC fsync
 #define ZK_FSTAT fstat
+#define ZK_OPEN open
+#define ZK_FDOPEN fdopen
+#define ZK_CLOSE close
+#define ZK_CREATE_NEW (O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC)
 using ZkStat = struct stat;
 #endif
 
@@ -137,6 +148,32 @@ std::unique_ptr<TStream> WriteStream(const std::string& path) {
   return OpenStream(path, "wb");
 }
 
+std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string& created) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device entropy;
+  std::mt19937 pick(entropy());
+  std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = PlatformPath(path) + ".";
+    for (int i = 0; i < 6; ++i) name.push_back(kLetters[letter(pick)]);
+    // Exclusive creation: a name another program is writing is never opened twice.
+    const int fd = ZK_OPEN(name.c_str(), ZK_CREATE_NEW, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return nullptr;
+    }
+    std::FILE* file = ZK_FDOPEN(fd, "wb");
+    if (!file) {
+      ZK_CLOSE(fd);
+      DeleteFile(name);
+      return nullptr;
+    }
+    created = name;
+    return std::make_unique<TStream>(file);
+  }
+  return nullptr;
+}
+
 std::string GetUserAppDir() {
   auto fromEnv = [](const char* name) -> std::string {
     const char* value = std::getenv(name);
@@ -178,4 +215,24 @@ bool DeleteFile(const std::string& path) {
   auto file = FsPath(path);
   if (std::filesystem::is_directory(file, error)) return false;
   return std::filesystem::remove(file, error) && !error;
+}
+
+bool CopyFileBytes(const std::string& from, const std::string& to) {
+  std::error_code error;
+  std::filesystem::copy_file(FsPath(from), FsPath(to),
+                             std::filesystem::copy_options::overwrite_existing, error);
+  return !error;
+}
+
+bool SyncFolder(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return true;
+#else
+  const int fd = open(PlatformPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+#endif
 }

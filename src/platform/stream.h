@@ -50,6 +50,9 @@ std::string PlatformPath(std::string path);
 std::unique_ptr<TStream> ReadStream(const std::string& path);
 // Creates or truncates; nullptr when the file cannot be opened.
 std::unique_ptr<TStream> WriteStream(const std::string& path);
+// Creates a new file of its own named `path` + "." + six random letters and digits, never one that
+// exists; its name goes to `created`. nullptr when no such file can be created.
+std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string& created);
 
 // %APPDATA% on Windows, else $XDG_DATA_HOME or $HOME/.local/share; no trailing separator. Empty
 // when it cannot be determined.
@@ -59,3 +62,8 @@ bool CreateFolders(const std::string& path);
 // Replaces `to` by `from` in one step; false on failure.
 bool RenameFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
+// Copies the bytes of `from` to `to`, replacing what `to` held; false on failure.
+bool CopyFileBytes(const std::string& from, const std::string& to);
+// Flushes the folder's list of names to the disk, so a rename in it survives a power cut; false
+// on failure (nothing to do on Windows).
+bool SyncFolder(const std::string& path);

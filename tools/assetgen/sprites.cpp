@@ -255,9 +255,10 @@ void MakeCrystalObject(const std::string& folder) {
   for (int i = 0; i < kSides; ++i) {
     const Vec2 o0 = corner(outer, i), t0 = corner(table, i), t1 = corner(table, i + 1);
     const Vec2 mid = Polar(centre, outer, (i + 1) * 2 * kPi / kSides);
-    for (auto [a, b] :
+    // Named copies, not a structured binding: clang 14 (the fuzz build) cannot capture those.
+    for (const auto& line :
          {std::pair{t0, o0}, std::pair{t0, mid}, std::pair{t1, mid}, std::pair{t0, t1}})
-      canvas.Fill([&](Vec2 p) { return SdSegment(p, a, b, 0.35f); },
+      canvas.Fill([&](Vec2 p) { return SdSegment(p, line.first, line.second, 0.35f); },
                   [](Vec2, float) { return Rgb(20, 60, 100); }, 0.6f);
   }
   WriteMasked(folder + "/gfx/object2.png", canvas);

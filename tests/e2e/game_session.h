@@ -1,0 +1,127 @@
+// One run of the built program as a player starts it: an X server of its own (and, when asked,
+// a window manager), a fresh home and data folder, the dummy audio driver, no standard input.
+// Every wait has a time limit, and every process started here ends with the session.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "e2e/child_process.h"
+#include "e2e/picture.h"
+#include "e2e/x_client.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+// How long the program may take to come up: the sanitised build loads its assets slowly.
+inline constexpr milliseconds kStartLimit{30000};
+// How long one visible reaction to an input may take.
+inline constexpr milliseconds kReactLimit{10000};
+
+enum class Desktop { kBare, kWindowManager };
+
+inline std::string DesktopName(const ::testing::TestParamInfo<Desktop>& info) {
+  return info.param == Desktop::kBare ? "Bare" : "WindowManager";
+}
+inline void PrintTo(Desktop desktop, std::ostream* out) {
+  *out << (desktop == Desktop::kBare ? "no window manager" : "openbox");
+}
+
+struct Place {
+  int x, y;
+};
+
+class GameSession {
+ public:
+  // The screen is Xvfb's, "WIDTHxHEIGHTxDEPTH".
+  GameSession(Desktop desktop, const std::string& screen = "1024x768x24");
+  ~GameSession();
+
+  // Why the session could not start, empty when it did.
+  const std::string& Problem() const { return problem_; }
+  XClient& X() { return *x_; }
+  bool UnderWindowManager() const { return desktop_ == Desktop::kWindowManager; }
+
+  // The program's own folders; both empty until it writes.
+  const fs::path& Home() const { return home_; }
+  const fs::path& DataHome() const { return dataHome_; }
+  fs::path ScoreFile() const { return dataHome_ / "Zirkulon" / "scores.dat"; }
+
+  void StartProgram();
+  ChildProcess& Program() { return program_; }
+  // The exit status, or -1 when the program was still running after the time.
+  int WaitExit(milliseconds limit);
+  std::string ProgramLog() const;
+
+  // The dialog: found, a radio button chosen by its label, Play pressed.
+  std::optional<WindowId> WaitDialog();
+  void ChooseInDialog(WindowId dialog, const std::string& label);
+  void PressPlay(WindowId dialog);
+
+  // The game window, looked up afresh each time: the program may replace its window once it has
+  // chosen a renderer.
+  std::optional<WindowId> GameWindow(milliseconds limit = milliseconds(0));
+  // Where the 640x480 picture lies on the screen: the client area, or in full screen the
+  // largest 4:3 box centred in it.
+  std::optional<Rect> GameArea();
+  // The game picture as shown now, at 640x480; empty when the window is not there.
+  Picture GameFrame();
+  // Waits until the game picture passes the check; the last picture looked at is kept.
+  bool WaitForFrame(const std::function<bool(const Picture&)>& check, milliseconds limit);
+  const Picture& LastFrame() const { return last_; }
+  // Opens the dialog with Windowed chosen and waits for the title screen.
+  bool StartWindowedToTitle();
+  // Return on the title screen, and the ring shows.
+  bool StartGame();
+  // Starts the program in a window and a game whose score is still 0; the program is started
+  // afresh until the ring it deals has no run to explode.
+  bool StartFreshGame();
+  // Writes the score file that the program will load.
+  void WriteScoreFile(const std::string& bytes);
+  std::string ReadScoreFile() const;
+
+  // Input in game coordinates.
+  Place ScreenPoint(int gameX, int gameY);
+  void MoveMouse(int gameX, int gameY);
+  // Puts the pointer over the game so that keys reach it whether or not a manager gives focus.
+  void FocusGame();
+
+ private:
+  Desktop desktop_;
+  fs::path folder_, home_, dataHome_, log_;
+  std::unique_ptr<XServer> server_;
+  std::unique_ptr<XClient> x_;
+  ChildProcess windowManager_;
+  ChildProcess program_;
+  Picture last_;
+  std::optional<std::string> preparedScores_;
+  std::string problem_;
+};
+
+// A test fixture that runs a session and, when a case fails, keeps its last game picture and
+// the program's output for a look afterwards.
+class SessionFixture : public ::testing::Test {
+ protected:
+  void StartSession(Desktop desktop, const std::string& screen = "1024x768x24");
+  void TearDown() override;
+  GameSession& S() { return *session_; }
+
+  std::unique_ptr<GameSession> session_;
+};
+
+// A session on the desktop that the parameter names.
+class SessionTest : public SessionFixture, public ::testing::WithParamInterface<Desktop> {
+ protected:
+  void SetUp() override { StartSession(GetParam(), screen_); }
+
+  std::string screen_ = "1024x768x24";
+};
+
+}  // namespace e2e

@@ -1,0 +1,57 @@
+// What the title screen's pages look like to a player: the title picture, the hall of fame in
+// its colours at its places, the instructions page, the name entry; checked on a game picture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/picture.h"
+
+namespace e2e {
+
+struct FameRow {
+  std::string name;
+  int score, maxInARow, rounds;
+};
+
+const std::vector<FameRow>& DefaultFame();
+
+// The title picture is on screen where no text lies over it.
+bool ShowsTitlePicture(const Picture& frame);
+
+// The table: heading, column heads and rows, each in its colour in its own box and that colour
+// nowhere else; the row `highlighted` in the entry colour, or none for -1.
+::testing::AssertionResult ShowsHallOfFame(const Picture& frame, const std::vector<FameRow>& rows,
+                                           int highlighted = -1);
+bool ShowsInstructions(const Picture& frame);
+// The name-entry prompt and its cursor under the place of the next letter.
+bool ShowsNameEntry(const Picture& frame, int row, int nameLength);
+
+// A picture file of the program's, as decoded: "gfx/bg2.jpg".
+const Picture& ProgramPicture(const std::string& file);
+
+// Where a masked picture (black is see-through) shows best in the frame, its top-left corner
+// searched within the area; how many of its visible pixels match there, as a share.
+struct Found {
+  int x, y;
+  double share;
+};
+Found FindPicture(const Picture& frame, const Picture& art, Rect corners);
+
+// The aiming cross with its top-left corner exactly at the point.
+bool ShowsAimingCross(const Picture& frame, int x, int y);
+// The ring around (250, 200), radius 150: how much of the band that its balls cover differs from
+// the empty play background of level 1, as a share.
+double RingCover(const Picture& frame);
+bool ShowsRing(const Picture& frame);
+// The display's score is 0: no run exploded yet.
+bool ShowsScoreZero(const Picture& frame);
+// The level mark of the speed meter: the row from x 519 to 534 that is all white, or -1.
+int MeterMark(const Picture& frame);
+
+// The bytes of a score file holding the rows.
+std::string ScoreFileBytes(const std::vector<FameRow>& rows);
+
+}  // namespace e2e

@@ -1,0 +1,136 @@
+// Replays every input the fuzz targets ever found failing (tests/fuzz_regressions/<target>/) and
+// the hand-made seeds (fuzz/seeds/<target>/) through the loaders the game uses: none may crash,
+// hang or leak, and each must end as documented.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fame/hall_of_fame.h"
+#include "fame/score_file.h"
+#include "game/state.h"
+#include "instructions/instructions.h"
+#include "platform/audio.h"
+#include "platform/audio_ogg.h"
+#include "platform/image_data.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The kept inputs of one fuzz target, in name order.
+std::vector<fs::path> KeptInputs(const std::string& target) {
+  std::vector<fs::path> inputs;
+  for (const char* folder : {"tests/fuzz_regressions", "fuzz/seeds"}) {
+    const fs::path dir = fs::path(ZIRKULON_SOURCE_DIR) / folder / target;
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.is_regular_file()) inputs.push_back(entry.path());
+  }
+  std::sort(inputs.begin(), inputs.end());
+  return inputs;
+}
+
+// A byte ends an instructions line where it is LF or NUL.
+bool EndsLine(char byte) {
+  return byte == '\n' || byte == '\0';
+}
+
+// A broken asset stops the program with a message that names the file.
+void ExpectStopNaming(const fs::path& input, const std::function<void()>& load) {
+  try {
+    load();
+    ADD_FAILURE() << "loaded a file that does not decode";
+  } catch (const headless::ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 1);
+    EXPECT_NE(exit.message.find(input.string()), std::string::npos) << exit.message;
+  }
+}
+
+using KeptInputTest = HeadlessTest;
+
+TEST_F(KeptInputTest, ScoreFilesGiveSevenRowsAndShortOnesTheDefaults) {
+  const std::vector<fs::path> inputs = KeptInputs("score_file");
+  ASSERT_FALSE(inputs.empty());
+  SavedEnv savedEnv{"XDG_DATA_HOME"};
+  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  fs::create_directories(dir_ / "Zirkulon");
+  ResetHallOfFame();
+  const std::vector<std::string> defaultNames = fameNames;
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
+    fs::copy_file(input, ScoreFilePath(), fs::copy_options::overwrite_existing);
+    fameNames.assign(kFameRows, "BEFORE");
+    LoadHallOfFame();
+    ASSERT_EQ(fameNames.size(), static_cast<std::size_t>(kFameRows));
+    ASSERT_EQ(fameScores.size(), static_cast<std::size_t>(kFameRows));
+    // A record takes at least a one-byte line end and three integers; fewer cannot be a table.
+    if (fs::file_size(input) < 7 * 13) {
+      EXPECT_EQ(fameNames, defaultNames);
+    }
+  }
+}
+
+TEST_F(KeptInputTest, InstructionsGiveOneEntryPerLine) {
+  const std::vector<fs::path> inputs = KeptInputs("instructions");
+  ASSERT_FALSE(inputs.empty());
+  fs::create_directories(dir_ / "data");
+  InFolder inDir(dir_);
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
+    fs::copy_file(input, dir_ / "data" / "instructions.txt", fs::copy_options::overwrite_existing);
+    LoadInstructions();
+    const std::string bytes = ReadFileBytes(input);
+    std::size_t lines = std::count_if(bytes.begin(), bytes.end(), EndsLine);
+    if (!bytes.empty() && !EndsLine(bytes.back())) ++lines;
+    EXPECT_EQ(instructionLines.size(), lines);
+  }
+}
+
+TEST_F(KeptInputTest, ImagesDecodeOrStopTheProgramNamingTheFile) {
+  const std::vector<fs::path> inputs = KeptInputs("image");
+  ASSERT_FALSE(inputs.empty());
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
+    std::string error;
+    const auto pixels = platform_internal::DecodeImageFile(input.string(), error);
+    if (!pixels.rgba.empty()) {
+      EXPECT_EQ(pixels.rgba.size(), static_cast<std::size_t>(pixels.width) * pixels.height * 4);
+      continue;
+    }
+    EXPECT_FALSE(error.empty());
+    ExpectStopNaming(input, [&] { LoadImage(input.string(), kDefaultImageFlags); });
+  }
+}
+
+TEST_F(KeptInputTest, SoundsDecodeOrStopTheProgramNamingTheFile) {
+  const std::vector<fs::path> inputs = KeptInputs("ogg");
+  ASSERT_FALSE(inputs.empty());
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
+    SoundData sound;
+    if (DecodeOggFile(input.string(), sound).empty()) {
+      EXPECT_GT(sound.rate, 0);
+      EXPECT_EQ(sound.samples.size() % sound.channels, 0u);
+      continue;
+    }
+    ExpectStopNaming(input, [&] { LoadSound(input.string(), 0); });
+  }
+}
+
+TEST_F(KeptInputTest, IconsDecodeOrAreIgnored) {
+  const std::vector<fs::path> inputs = KeptInputs("icon");
+  ASSERT_FALSE(inputs.empty());
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
+    const auto icon = platform_internal::DecodeIconFile(input.string());
+    EXPECT_EQ(icon.rgba.size(), static_cast<std::size_t>(icon.width) * icon.height * 4);
+    SetWindowIcon(input.string());
+  }
+}
+
+}  // namespace
