@@ -156,7 +156,10 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           InjectFocusChange();
           break;
+        // A still screen is not shown again by the next flip: a window uncovered or resized
+        // gets the frame on screen at once.
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
           PresentLastFrame();
           break;
       }
