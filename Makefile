@@ -1,4 +1,5 @@
-# The two commands of the README: `make play` and `make test`. `make bench` runs the benchmarks,
+# The two commands of the README: `make play` and `make test`. `make bench` runs the benchmarks
+# (in-process and the real program under Xvfb) and prints one table of figures and targets,
 # `make fuzz` the fuzz targets (FUZZ_SECONDS each), `make soak` a long soak.
 # `make install` / `make uninstall` (PREFIX, default /usr/local) and `make package` (a .deb).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -20,8 +21,8 @@ test: setup
 
 bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZIRKULON_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target zirkulon_bench
-	./build-bench/zirkulon_bench
+	cmake --build build-bench -j $(JOBS) --target zirkulon zirkulon_bench
+	scripts/bench build-bench
 
 # A long soak of random play in the sanitised build: make soak FRAMES=1000000 SEED=1 SEEDS=20
 FRAMES ?= 200000

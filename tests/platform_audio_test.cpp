@@ -235,6 +235,38 @@ TEST_F(AudioLoadTest, OnlyTheLoopFlagMakesASoundLoop) {
   }
 }
 
+// A streamed sound is heard exactly as the same file decoded whole: from the start, across the
+// loop's seam, resampled, and after the silent driver moved it on without mixing.
+TEST_F(AudioLoadTest, AStreamedSoundIsHeardExactlyAsTheDecodedOne) {
+  struct StreamCase {
+    const char* name;
+    int rate, outputRate;
+    std::vector<float> amplitudes;
+  };
+  const std::vector<StreamCase> cases = {{"stereo", 44100, 44100, {0.5f, 0.25f}},
+                                         {"mono upsampled", 22050, 44100, {0.5f}},
+                                         {"stereo downsampled", 48000, 44100, {0.4f, 0.3f}}};
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t frames = static_cast<std::size_t>(c.rate) / 2 + 123;  // several blocks
+    const std::string path = PathOf("music.ogg");
+    WriteOgg(path, static_cast<int>(c.amplitudes.size()), c.rate,
+             Sines(c.rate, frames, c.amplitudes));
+    const TSound whole = LoadSound(path, kLoopSound);
+    const TSound streamed = LoadSound(path, kLoopSound | kStreamSound);
+    ASSERT_TRUE(streamed->Streamed());
+    EXPECT_TRUE(streamed->samples.empty());
+    EXPECT_EQ(whole->FrameCount(), streamed->FrameCount());
+    EXPECT_EQ(whole->channels, streamed->channels);
+
+    const TChannel a = PlaySound(whole), b = PlaySound(streamed);
+    for (int block = 0; block < 40; ++block) {  // past two rounds of the loop
+      if (block == 30) AdvanceChannels(std::vector<TChannel>{a, b}, c.outputRate, 7777);
+      ASSERT_EQ(Mix({a}, c.outputRate, 1500), Mix({b}, c.outputRate, 1500)) << "block " << block;
+    }
+  }
+}
+
 TEST_F(AudioLoadTest, AMissingOrBrokenFileStopsTheProgramNamingIt) {
   // Noise takes many pages where a sine would fit in two.
   const std::string good = PathOf("good.ogg");

@@ -107,6 +107,7 @@ TChannel NewChannel(const TSound& sound, bool paused, const char* op) {
   channel->id = state.nextChannelId++;
   channel->sound = sound;
   channel->paused = paused;
+  if (sound->Streamed()) channel->cursor = NewOggCursor(*sound);
   std::vector<TChannel> ended;  // released after the lock, off the audio thread's path
   {
     DeviceLock lock(state.device);
@@ -136,7 +137,8 @@ TSound LoadSound(const std::string& path, int flags) {
   auto sound = std::make_shared<SoundData>();
   sound->path = path;
   sound->loop = (flags & kLoopSound) != 0;
-  const std::string error = DecodeOggFile(PlatformPath(path), *sound);
+  const std::string error = (flags & kStreamSound) ? OpenOggStream(PlatformPath(path), *sound)
+                                                   : DecodeOggFile(PlatformPath(path), *sound);
   if (!error.empty()) FatalError("Could not load the sound \"" + path + "\": " + error);
   Record("load", path, 0, 0);
   return sound;

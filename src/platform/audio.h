@@ -6,6 +6,9 @@
 #include <string>
 
 constexpr int kLoopSound = 1;
+// Kept compressed and decoded while it plays, for long music: no decoding at load time and a
+// fraction of the memory.
+constexpr int kStreamSound = 2;
 
 struct SoundData;
 using TSound = std::shared_ptr<SoundData>;

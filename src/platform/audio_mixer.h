@@ -4,14 +4,18 @@
 // thread.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "audio.h"
 
+// A long sound is kept as its compressed bytes and decoded while it plays, each channel with a
+// cursor of its own; every other sound is decoded whole into samples.
 struct SoundData {
   std::string path;  // as given to LoadSound
   bool loop = false;
@@ -19,14 +23,29 @@ struct SoundData {
   int channels = 1;  // 1 (mono) or 2 (interleaved left, right)
   std::vector<std::int16_t> samples;
 
+  std::vector<std::uint8_t> compressed;    // a streamed sound's file
+  std::size_t streamedFrames = 0;          // a streamed sound's length
+  std::array<std::int16_t, 2> firstFrame;  // a streamed sound's start, for a loop's last step
+
+  bool Streamed() const { return !compressed.empty(); }
   std::size_t FrameCount() const {
+    if (Streamed()) return streamedFrames;
     return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
   }
 };
 
+// Reads a streamed sound's frames in order, decoding as it goes; any other order costs a seek.
+class SoundCursor {
+ public:
+  virtual ~SoundCursor() = default;
+  // The frame's left and right (the same for mono); silence past the end or on damaged data.
+  virtual void Frame(std::size_t index, std::int16_t out[2]) = 0;
+};
+
 struct ChannelData {
   int id = 0;
-  TSound sound;         // keeps the samples alive while the channel may be mixed
+  TSound sound;                         // keeps the samples alive while the channel may be mixed
+  std::unique_ptr<SoundCursor> cursor;  // a streamed sound's decoder, made with the channel
   double position = 0;  // in the sound's frames, with the fraction between two frames
   float volume = 1;     // 0..1
   bool paused = false;

@@ -40,8 +40,7 @@ class VorbisFile {
   VorbisFile& operator=(const VorbisFile&) = delete;
 
   // Returns 0 or a negative OV_ code.
-  int Open(std::FILE* source) {
-    const ov_callbacks callbacks{ReadCallback, SeekCallback, nullptr, TellCallback};
+  int Open(void* source, const ov_callbacks& callbacks) {
     const int result = ov_open_callbacks(source, &file_, nullptr, 0, callbacks);
     open_ = result == 0;
     return result;
@@ -82,6 +81,113 @@ int RightChannel(int channels) {
   return 2;
 }
 
+// Decodes the next block into out as 16-bit frames of the sound's one or two channels: the
+// number of frames, 0 at the end, or a negative OV_ code.
+long DecodeBlock(OggVorbis_File* vf, int soundChannels, std::vector<std::int16_t>& out) {
+  float** pcm = nullptr;
+  int link = 0;
+  const long frames = ov_read_float(vf, &pcm, 4096, &link);
+  if (frames <= 0) return frames;
+  // A chained file may change its channel count from one link to the next.
+  const vorbis_info* linkInfo = ov_info(vf, link);
+  const int linkChannels = linkInfo ? linkInfo->channels : 1;
+  const float* left = pcm[0];
+  const float* right = pcm[RightChannel(linkChannels)];
+  for (long i = 0; i < frames; ++i) {
+    if (soundChannels == 1) {
+      out.push_back(ToSample(0.5f * (left[i] + right[i])));
+    } else {
+      out.push_back(ToSample(left[i]));
+      out.push_back(ToSample(right[i]));
+    }
+  }
+  return frames;
+}
+
+// A streamed sound's file, read from memory.
+struct MemorySource {
+  const std::vector<std::uint8_t>* bytes;
+  std::size_t at = 0;
+};
+std::size_t ReadMemory(void* buffer, std::size_t size, std::size_t count, void* source) {
+  auto& m = *static_cast<MemorySource*>(source);
+  if (size == 0) return 0;
+  const std::size_t items = std::min(count, (m.bytes->size() - m.at) / size);
+  std::memcpy(buffer, m.bytes->data() + m.at, items * size);
+  m.at += items * size;
+  return items;
+}
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+  auto& m = *static_cast<MemorySource*>(source);
+  const ogg_int64_t base = whence == SEEK_SET   ? 0
+                           : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m.at)
+                                                : static_cast<ogg_int64_t>(m.bytes->size());
+  const ogg_int64_t to = base + offset;
+  if (to < 0 || to > static_cast<ogg_int64_t>(m.bytes->size())) return -1;
+  m.at = static_cast<std::size_t>(to);
+  return 0;
+}
+long TellMemory(void* source) {
+  return static_cast<long>(static_cast<MemorySource*>(source)->at);
+}
+constexpr ov_callbacks kMemoryCallbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+
+// Decodes a streamed sound block by block into a window of frames; a frame before the window or
+// far past it moves the decoder there first.
+class OggCursor : public SoundCursor {
+ public:
+  explicit OggCursor(const SoundData& sound) : sound_(sound), source_{&sound.compressed} {
+    ok_ = vorbis_.Open(&source_, kMemoryCallbacks) == 0;
+    window_.reserve(4096 * 2);
+  }
+
+  void Frame(std::size_t index, std::int16_t out[2]) override {
+    if (index < start_ || index >= start_ + Frames()) Fill(index);
+    if (index < start_ || index >= start_ + Frames()) {
+      out[0] = out[1] = 0;
+      return;
+    }
+    const std::size_t stride = static_cast<std::size_t>(sound_.channels);
+    const std::int16_t* frame = window_.data() + (index - start_) * stride;
+    out[0] = frame[0];
+    out[1] = frame[stride - 1];
+  }
+
+ private:
+  std::size_t Frames() const { return window_.size() / static_cast<std::size_t>(sound_.channels); }
+
+  void Fill(std::size_t index) {
+    if (!ok_) return;
+    // Frames a little ahead are decoded on to; anything else is a seek.
+    constexpr std::size_t kDecodeOnLimit = 16384;
+    if (index < start_ || index >= start_ + Frames() + kDecodeOnLimit) {
+      if (ov_pcm_seek(vorbis_.get(), static_cast<ogg_int64_t>(index)) != 0) return;
+      start_ = index;
+      window_.clear();
+      NextBlock();
+      return;
+    }
+    while (index >= start_ + Frames()) {
+      start_ += Frames();
+      window_.clear();
+      if (NextBlock() <= 0) return;
+    }
+  }
+
+  long NextBlock() {
+    long frames = OV_HOLE;
+    while (frames == OV_HOLE) frames = DecodeBlock(vorbis_.get(), sound_.channels, window_);
+    return frames;
+  }
+
+  const SoundData& sound_;
+  MemorySource source_;
+  VorbisFile vorbis_;
+  bool ok_ = false;
+  std::size_t start_ = 0;
+  std::vector<std::int16_t> window_;
+};
+
 }  // namespace
 
 std::string DecodeOggFile(const std::string& fsPath, SoundData& sound) {
@@ -89,7 +195,8 @@ std::string DecodeOggFile(const std::string& fsPath, SoundData& sound) {
   if (!source) return std::strerror(errno);
 
   VorbisFile vorbis;
-  if (const int code = vorbis.Open(source.get()); code != 0) return OpenFailure(code);
+  const ov_callbacks callbacks{ReadCallback, SeekCallback, nullptr, TellCallback};
+  if (const int code = vorbis.Open(source.get(), callbacks); code != 0) return OpenFailure(code);
   OggVorbis_File* vf = vorbis.get();
 
   const vorbis_info* info = ov_info(vf, -1);
@@ -105,25 +212,43 @@ std::string DecodeOggFile(const std::string& fsPath, SoundData& sound) {
                           static_cast<std::size_t>(sound.channels));
 
   for (;;) {
-    float** pcm = nullptr;
-    int link = 0;
-    const long frames = ov_read_float(vf, &pcm, 4096, &link);
+    const long frames = DecodeBlock(vf, sound.channels, sound.samples);
     if (frames == 0) break;
     if (frames == OV_HOLE) return "damaged audio data (a gap in the stream)";
     if (frames < 0) return "damaged audio data";
-    // A chained file may change its channel count from one link to the next.
-    const vorbis_info* linkInfo = ov_info(vf, link);
-    const int linkChannels = linkInfo ? linkInfo->channels : info->channels;
-    const float* left = pcm[0];
-    const float* right = pcm[RightChannel(linkChannels)];
-    for (long i = 0; i < frames; ++i) {
-      if (sound.channels == 1) {
-        sound.samples.push_back(ToSample(0.5f * (left[i] + right[i])));
-      } else {
-        sound.samples.push_back(ToSample(left[i]));
-        sound.samples.push_back(ToSample(right[i]));
-      }
-    }
   }
   return {};
+}
+
+std::string OpenOggStream(const std::string& fsPath, SoundData& sound) {
+  FilePtr source(std::fopen(fsPath.c_str(), "rb"));
+  if (!source) return std::strerror(errno);
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, source.get())) > 0;)
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  if (std::ferror(source.get())) return "read error";
+
+  MemorySource memory{&bytes};
+  VorbisFile vorbis;
+  if (const int code = vorbis.Open(&memory, kMemoryCallbacks); code != 0) return OpenFailure(code);
+  OggVorbis_File* vf = vorbis.get();
+  const vorbis_info* info = ov_info(vf, -1);
+  if (!info || info->channels < 1 || info->rate <= 0) return "no audio in the file";
+  const ogg_int64_t total = ov_pcm_total(vf, -1);
+  if (total <= 0) return "no audio in the file";
+  sound.rate = static_cast<int>(info->rate);
+  sound.channels = info->channels == 1 ? 1 : 2;
+  sound.samples.clear();
+  std::vector<std::int16_t> first;
+  const long frames = DecodeBlock(vf, sound.channels, first);
+  if (frames <= 0) return frames == 0 ? "no audio in the file" : "damaged audio data";
+  sound.firstFrame = {first[0], first[static_cast<std::size_t>(sound.channels) - 1]};
+  sound.streamedFrames = static_cast<std::size_t>(total);
+  sound.compressed = std::move(bytes);
+  return {};
+}
+
+std::unique_ptr<SoundCursor> NewOggCursor(const SoundData& sound) {
+  return std::make_unique<OggCursor>(sound);
 }

@@ -29,6 +29,9 @@ void PresentLastFrame();
 void SetGameWindowIcon(const unsigned char* rgba, int width, int height);
 // The flips so far (both back ends).
 int FlipCount();
+// The flips that drew and showed their frame (SDL back end); a frame exactly like the one on
+// screen is not drawn again.
+int DrawnFrameCount();
 // Called by Flip under the headless back end, after the frame is complete.
 void HeadlessFlipped();
 void RecordImageLoad(const ImageData& image);

@@ -1,6 +1,13 @@
-// The drawing kit over SDL_Renderer. The game draws into an off-screen 640x480 back buffer;
-// a flip shows it (scaled to fit and letterboxed in full screen) and keeps it as the front
-// buffer, so the window can be repainted while the game waits without flipping.
+// The drawing kit over SDL_Renderer.
+//
+// Headless, every call draws at once into a 640x480 surface that tests read back.
+//
+// In a window, the calls of a frame are only recorded; the flip compares them with the calls of
+// the frame on screen. A frame that would look exactly the same (the same images, rectangles
+// and drawing state, in the same order) is neither drawn nor shown again, so a still screen costs
+// next to nothing; any other frame is drawn into an off-screen 640x480 texture and shown (scaled
+// to fit and letterboxed in full screen). The texture keeps the frame on screen, so the window
+// can be repainted while the game waits without flipping.
 #include "platform/graphics.h"
 
 #include <SDL.h>
@@ -10,6 +17,8 @@
 #include <set>
 
 #include "platform/backend.h"
+#include "platform/emulated_gpu.h"
+#include "platform/frame_log.h"
 #include "platform/frame_pacer.h"
 #include "platform/headless.h"
 #include "platform/image_data.h"
@@ -19,17 +28,40 @@
 
 namespace {
 
+// Where a drawing call puts what: an image's source rectangle at (x, y) with size (w, h) and
+// handle (hx, hy), or (no image) a line from (x, y) to (w, h).
+struct Placement {
+  int sx, sy, sw, sh;
+  float x, y, w, h, hx, hy;
+  bool operator==(const Placement&) const = default;
+};
+
+// A recorded drawing call, under the state of its call.
+struct DrawCall {
+  TImage image;
+  Placement where;
+  DrawState state;
+};
+
 struct Screen {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // headless: the back buffer
-  SDL_Texture* back = nullptr;     // SDL: the back buffer
-  SDL_Texture* front = nullptr;    // SDL: the last flipped frame
+  // SDL: the frame on screen, its calls, and whether the texture still holds it.
+  SDL_Texture* frame = nullptr;
+  std::vector<DrawCall> shown;
+  bool shownInTexture = false;
+  // SDL: this frame so far. While its calls are those of the frame on screen, one by one, only
+  // their count is kept; from the first call that differs they are all recorded.
+  std::size_t matched = 0;
+  bool differs = false;
+  std::vector<DrawCall> calls;
   FramePacer pacer;
 };
 
 Screen screen;
 int flips = 0;
+int drawnFrames = 0;
 
 const DrawState kFreshState = {255, 255, 255, 1.0f, kMaskBlend, 1.0f, 1.0f, 0.0f};
 DrawState state = kFreshState;
@@ -77,8 +109,8 @@ std::uint8_t AlphaByte(float alpha) {
   return static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-// Prepares the image's texture for a draw under the current state; null when nothing shows.
-SDL_Texture* TextureForDraw(ImageData& image, bool transformed) {
+// Prepares the image's texture for a draw under the state; null when nothing shows.
+SDL_Texture* TextureForDraw(ImageData& image, const DrawState& state, bool transformed) {
   if (!screen.renderer) return nullptr;
   const bool mask = state.blend == kMaskBlend;
   SDL_Texture*& texture = mask ? image.maskTexture : image.texture;
@@ -92,22 +124,25 @@ SDL_Texture* TextureForDraw(ImageData& image, bool transformed) {
   } else {
     SDL_SetTextureAlphaMod(texture, AlphaByte(state.alpha));
   }
-  SDL_SetTextureBlendMode(texture, SdlBlend(state.blend));
+  // Blending a wholly opaque image at full alpha gives its own pixels, exactly; the software
+  // renderer is much faster at copying them.
+  const bool fullAlpha = mask || AlphaByte(state.alpha) == 255;
+  const bool copy = image.opaque && fullAlpha && (mask || state.blend == kAlphaBlend);
+  SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SdlBlend(state.blend));
   const bool smooth = (image.flags & kFilteredImage) && transformed;
   SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return texture;
 }
 
 // Draws the source rectangle so that the point (hx, hy) of a w by h destination rectangle lands
-// on (x, y), scaled and rotated about that point by the current state.
-void DrawTransformed(ImageData& image, const SDL_Rect& source, float x, float y, float w, float h,
-                     float hx, float hy) {
-  if (platform_internal::DrawingOff()) return;
+// on (x, y), scaled and rotated about that point by the state.
+void RenderImage(ImageData& image, const SDL_Rect& source, float x, float y, float w, float h,
+                 float hx, float hy, const DrawState& state) {
   float sx = state.scaleX, sy = state.scaleY;
   if (sx == 0 || sy == 0 || w <= 0 || h <= 0) return;
   const bool transformed =
       state.rotation != 0 || std::fabs(sx * w) != source.w || std::fabs(sy * h) != source.h;
-  SDL_Texture* texture = TextureForDraw(image, transformed);
+  SDL_Texture* texture = TextureForDraw(image, state, transformed);
   if (!texture) return;
   int flip = SDL_FLIP_NONE;
   if (sx < 0) {
@@ -124,6 +159,64 @@ void DrawTransformed(ImageData& image, const SDL_Rect& source, float x, float y,
   const SDL_FRect destination = {x - centre.x, y - centre.y, w * sx, h * sy};
   SDL_RenderCopyExF(screen.renderer, texture, &source, &destination, state.rotation, &centre,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+// A line with its last pixel included; scale and rotation apply to the offset from the first
+// point.
+void RenderLine(float x1, float y1, float x2, float y2, const DrawState& state) {
+  const double radians = state.rotation * M_PI / 180.0;
+  const double c = std::cos(radians), s = std::sin(radians);
+  const double dx = (x2 - x1) * state.scaleX, dy = (y2 - y1) * state.scaleY;
+  const float ex = static_cast<float>(x1 + dx * c - dy * s);
+  const float ey = static_cast<float>(y1 + dx * s + dy * c);
+  SDL_SetRenderDrawBlendMode(
+      screen.renderer, state.blend == kMaskBlend ? SDL_BLENDMODE_NONE : SdlBlend(state.blend));
+  SDL_SetRenderDrawColor(screen.renderer, static_cast<Uint8>(state.red),
+                         static_cast<Uint8>(state.green), static_cast<Uint8>(state.blue),
+                         AlphaByte(state.alpha));
+  SDL_RenderDrawLineF(screen.renderer, x1, y1, ex, ey);
+  SDL_RenderDrawPointF(screen.renderer, ex, ey);  // the last pixel too
+}
+
+void Render(ImageData* image, const Placement& p, const DrawState& state) {
+  if (image)
+    RenderImage(*image, {p.sx, p.sy, p.sw, p.sh}, p.x, p.y, p.w, p.h, p.hx, p.hy, state);
+  else
+    RenderLine(p.x, p.y, p.w, p.h, state);
+}
+
+// This frame's calls so far, all recorded.
+std::vector<DrawCall>& FrameCalls() {
+  if (!screen.differs) {
+    screen.calls.assign(screen.shown.begin(),
+                        screen.shown.begin() + static_cast<std::ptrdiff_t>(screen.matched));
+    screen.differs = true;
+  }
+  return screen.calls;
+}
+
+// Headless draws at once; a window keeps the call for the flip.
+void Draw(const TImage& image, const Placement& where) {
+  if (platform_internal::DrawingOff() || !screen.renderer) return;
+  if (!screen.window) {
+    Render(image.get(), where, state);
+    return;
+  }
+  if (!screen.differs && screen.matched < screen.shown.size()) {
+    const DrawCall& same = screen.shown[screen.matched];
+    if (same.image == image && same.where == where && same.state == state) {
+      ++screen.matched;
+      return;
+    }
+  }
+  FrameCalls().push_back({image, where, state});
+}
+
+// Draws this frame's calls into the texture.
+void RenderFrame() {
+  SDL_SetRenderTarget(screen.renderer, screen.frame);
+  ClearToBlack();
+  for (const DrawCall& call : FrameCalls()) Render(call.image.get(), call.where, call.state);
 }
 
 void PacedWait() {
@@ -151,14 +244,13 @@ WindowSizes CurrentWindowSizes() {
   return sizes;
 }
 
-void ShowFrame(SDL_Texture* frame) {
+void ShowFrame() {
   SDL_SetRenderTarget(screen.renderer, nullptr);
   ClearToBlack();
-  SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(screen.frame, SDL_BLENDMODE_NONE);
   const SDL_Rect box = LetterboxRect();
-  SDL_RenderCopy(screen.renderer, frame, nullptr, &box);
+  SDL_RenderCopy(screen.renderer, screen.frame, nullptr, &box);
   SDL_RenderPresent(screen.renderer);
-  SDL_SetRenderTarget(screen.renderer, screen.back);
 }
 
 void OpenHeadlessScreen() {
@@ -178,20 +270,26 @@ void OpenWindowScreen(bool full) {
       SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        kScreenWidth, kScreenHeight, windowFlags);
   if (!screen.window) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
+  // An emulated GPU costs more than SDL's own software path, and loads a compiler besides; a
+  // renderer the user asked for by name is left to SDL.
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && OnlyEmulatedGpu(screen.window)) {
+    // Or the software renderer's window surface would itself be an OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
   screen.renderer =
       SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!screen.renderer)
     screen.renderer =
         SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!screen.renderer) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
-  for (SDL_Texture** buffer : {&screen.back, &screen.front}) {
-    *buffer = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                kScreenWidth, kScreenHeight);
-    if (!*buffer) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
-    SDL_SetRenderTarget(screen.renderer, *buffer);
-    ClearToBlack();
-  }
-  SDL_SetRenderTarget(screen.renderer, screen.back);
+  SDL_RendererInfo info{};
+  if (frame_log::On() && SDL_GetRendererInfo(screen.renderer, &info) == 0)
+    frame_log::Renderer(info.name);
+  screen.frame = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
+  if (!screen.frame) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
+  SDL_SetRenderTarget(screen.renderer, screen.frame);
   // Full screen starts with the pointer on the middle of the game's screen, wherever the
   // letterbox puts it.
   if (full) {
@@ -234,13 +332,25 @@ void Flip() {
   ++flips;
   if (platform_internal::Headless()) {
     platform_internal::HeadlessFlipped();
-  } else {
-    PacedWait();
-    ShowFrame(screen.back);
-    std::swap(screen.back, screen.front);
-    SDL_SetRenderTarget(screen.renderer, screen.back);
+    if (!platform_internal::DrawingOff()) ClearToBlack();
+    return;
   }
-  if (!platform_internal::DrawingOff()) ClearToBlack();
+  const std::int64_t entered = frame_log::On() ? frame_log::Now() : 0;
+  PacedWait();
+  const std::int64_t woke = frame_log::On() ? frame_log::Now() : 0;
+  const bool same =
+      screen.shownInTexture && !screen.differs && screen.matched == screen.shown.size();
+  if (!same) {
+    ++drawnFrames;
+    RenderFrame();
+    ShowFrame();
+    screen.shownInTexture = true;
+    screen.shown.swap(screen.calls);
+  }
+  screen.calls.clear();
+  screen.matched = 0;
+  screen.differs = false;
+  if (frame_log::On()) frame_log::Flip(flips, entered, woke, frame_log::Now(), !same);
 }
 
 void SetColor(int red, int green, int blue) {
@@ -292,6 +402,9 @@ TImage LoadImage(const std::string& path, int flags) {
         image->rgba[i + 3] = 0;
     }
   }
+  image->opaque = true;
+  for (std::size_t i = 3; i < image->rgba.size() && image->opaque; i += 4)
+    image->opaque = image->rgba[i] == 255;
   if (midHandles) {
     image->handleX = 0.5f * static_cast<float>(image->width);
     image->handleY = 0.5f * static_cast<float>(image->height);
@@ -316,9 +429,8 @@ float ImageHandleY(const TImage& image) {
 void DrawImage(const TImage& image, float x, float y, int /*frame*/) {
   if (!image) return;
   if (platform_internal::Headless()) platform_internal::NoteImageDrawn(*image);
-  const SDL_Rect source = {0, 0, image->width, image->height};
-  DrawTransformed(*image, source, x, y, static_cast<float>(image->width),
-                  static_cast<float>(image->height), image->handleX, image->handleY);
+  const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+  Draw(image, {0, 0, image->width, image->height, x, y, w, h, image->handleX, image->handleY});
 }
 
 void DrawSubImageRect(const TImage& image, float x, float y, float w, float h, float sx, float sy,
@@ -328,30 +440,23 @@ void DrawSubImageRect(const TImage& image, float x, float y, float w, float h, f
   if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > static_cast<float>(image->width) ||
       sy + sh > static_cast<float>(image->height))
     return;
-  const SDL_Rect source = {static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw),
-                           static_cast<int>(sh)};
-  DrawTransformed(*image, source, x, y, w, h, hx, hy);
+  Draw(image, {static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw),
+               static_cast<int>(sh), x, y, w, h, hx, hy});
 }
 
 void DrawLine(float x1, float y1, float x2, float y2) {
-  if (!screen.renderer || platform_internal::DrawingOff()) return;
-  const double radians = state.rotation * M_PI / 180.0;
-  const double c = std::cos(radians), s = std::sin(radians);
-  const double dx = (x2 - x1) * state.scaleX, dy = (y2 - y1) * state.scaleY;
-  const float ex = static_cast<float>(x1 + dx * c - dy * s);
-  const float ey = static_cast<float>(y1 + dx * s + dy * c);
-  SDL_SetRenderDrawBlendMode(
-      screen.renderer, state.blend == kMaskBlend ? SDL_BLENDMODE_NONE : SdlBlend(state.blend));
-  SDL_SetRenderDrawColor(screen.renderer, static_cast<Uint8>(state.red),
-                         static_cast<Uint8>(state.green), static_cast<Uint8>(state.blue),
-                         AlphaByte(state.alpha));
-  SDL_RenderDrawLineF(screen.renderer, x1, y1, ex, ey);
-  SDL_RenderDrawPointF(screen.renderer, ex, ey);  // the last pixel too
+  Draw(nullptr, {0, 0, 0, 0, x1, y1, x2, y2, 0, 0});
 }
 
 std::vector<std::uint8_t> ReadScreenPixels() {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4);
   if (screen.renderer) {
+    // In a window, the frame so far is drawn into the texture, which then no longer holds the
+    // frame on screen.
+    if (screen.window) {
+      RenderFrame();
+      screen.shownInTexture = false;
+    }
     SDL_Rect whole = {0, 0, kScreenWidth, kScreenHeight};
     SDL_RenderReadPixels(screen.renderer, &whole, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
                          kScreenWidth * 4);
@@ -369,6 +474,7 @@ void CloseGraphics() {
   if (screen.window) SDL_DestroyWindow(screen.window);
   screen = Screen{};
   flips = 0;
+  drawnFrames = 0;
   state = kFreshState;
   maskRed = maskGreen = maskBlue = 0;
   midHandles = false;
@@ -386,7 +492,7 @@ void WindowToScreen(int& x, int& y) {
 }
 
 void PresentLastFrame() {
-  if (screen.window && screen.renderer) ShowFrame(screen.front);
+  if (screen.window && screen.renderer && screen.shownInTexture) ShowFrame();
 }
 
 void SetGameWindowIcon(const unsigned char* rgba, int width, int height) {
@@ -400,6 +506,10 @@ void SetGameWindowIcon(const unsigned char* rgba, int width, int height) {
 
 int FlipCount() {
   return flips;
+}
+
+int DrawnFrameCount() {
+  return drawnFrames;
 }
 
 }  // namespace platform_internal

@@ -48,6 +48,7 @@ struct DrawState {
   int blend;
   float scaleX, scaleY;
   float rotation;
+  bool operator==(const DrawState&) const = default;
 };
 DrawState GetDrawState();
 

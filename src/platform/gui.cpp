@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/frame_log.h"
 #include "platform/headless.h"
 
 namespace {
@@ -209,7 +210,9 @@ void SetGadgetTooltip(Gadget gadget, const std::string& tooltip) {
 }
 
 GuiEvent WaitGuiEvent() {
-  return UseFltk() ? WaitFltkEvent() : NextScriptedEvent();
+  const GuiEvent event = UseFltk() ? WaitFltkEvent() : NextScriptedEvent();
+  if (event.kind == GuiEventKind::kGadgetAction) frame_log::Event("gadget");
+  return event;
 }
 
 bool ButtonSelected(Gadget button) {

@@ -15,6 +15,7 @@ struct ImageData {
   float handleX = 0;
   float handleY = 0;
   std::vector<std::uint8_t> rgba;      // row by row; the mask already applied to alpha
+  bool opaque = false;                 // every pixel's alpha is 255
   SDL_Texture* texture = nullptr;      // made on first draw
   SDL_Texture* maskTexture = nullptr;  // alpha cut at one half, for mask blending
 

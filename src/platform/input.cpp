@@ -156,7 +156,10 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           InjectFocusChange();
           break;
+        // A still screen is not shown again by the next flip: a window uncovered or resized
+        // gets the frame on screen at once.
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
           PresentLastFrame();
           break;
       }
@@ -225,6 +228,12 @@ namespace platform_internal {
 
 void PumpEvents() {
   if (Headless() || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+  // The game asks for input several times a frame, within microseconds; asking the window system
+  // once a millisecond sees every event as soon and spares a system call per question.
+  static Uint64 lastPump = ~Uint64{0};
+  const Uint64 now = SDL_GetTicks64();
+  if (now == lastPump) return;
+  lastPump = now;
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
 }

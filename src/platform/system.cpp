@@ -61,6 +61,9 @@ void StartPlatform() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
       FatalError(std::string("Cannot start SDL: ") + SDL_GetError());
+    // Video's start (the display connection and its extensions) is made while the start-up
+    // dialog waits for the player, not after Play; a failure shows when the screen opens.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
     std::signal(SIGTERM, OnTerminationSignal);
     std::signal(SIGINT, OnTerminationSignal);
     std::signal(SIGHUP, OnTerminationSignal);

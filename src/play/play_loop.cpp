@@ -72,30 +72,34 @@ bool DrawEndBanner(float& zoom) {
 
 }  // namespace
 
+bool PlayFrame(float& zoom) {
+  DrawBackground();
+  ResetCollisions(0);
+  if (KeyHit(kKeyEscape) || AppTerminate()) return false;
+  CountDown();
+
+  UpdateRing();
+  DrawRing();
+  UpdateLevelObject();
+  DrawHud();
+  UpdateExplosions();
+  UpdateCannon();
+  DrawSpeedMeter();
+  UpdateDroppingBalls();
+  UpdateBullets();
+  CheckChains();
+  CheckStrayGroups();
+  CheckLevelEnd();
+
+  DrawFloorLine();
+  PauseIfAsked();
+  if (gameOver == 1 && DrawEndBanner(zoom)) return false;
+  Flip();
+  return true;
+}
+
 void PlayGame() {
   float zoom = 0.0f;
-  while (true) {
-    DrawBackground();
-    ResetCollisions(0);
-    if (KeyHit(kKeyEscape) || AppTerminate()) return;
-    CountDown();
-
-    UpdateRing();
-    DrawRing();
-    UpdateLevelObject();
-    DrawHud();
-    UpdateExplosions();
-    UpdateCannon();
-    DrawSpeedMeter();
-    UpdateDroppingBalls();
-    UpdateBullets();
-    CheckChains();
-    CheckStrayGroups();
-    CheckLevelEnd();
-
-    DrawFloorLine();
-    PauseIfAsked();
-    if (gameOver == 1 && DrawEndBanner(zoom)) return;
-    Flip();
+  while (PlayFrame(zoom)) {
   }
 }

@@ -2,3 +2,6 @@
 #pragma once
 
 void PlayGame();
+// One frame of PlayGame, ending with its flip; false when the game is over instead (no flip).
+// zoom is the end banner's size, 0 at the start of a game.
+bool PlayFrame(float& zoom);

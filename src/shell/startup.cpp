@@ -76,8 +76,8 @@ void LoadGame() {
 
   CreateArrays();
 
-  sndMusic = LoadSound("music\\music.ogg", kLoopSound | 2);
-  sndFinale = LoadSound("music\\tacky_background_music.ogg", kLoopSound | 2);
+  sndMusic = LoadSound("music\\music.ogg", kLoopSound | kStreamSound);
+  sndFinale = LoadSound("music\\tacky_background_music.ogg", kLoopSound | kStreamSound);
   musicChannel = CueSound(sndMusic);
 
   LoadInstructions();

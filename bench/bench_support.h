@@ -1,0 +1,45 @@
+// What every in-process benchmark shares: a headless platform with the game's own assets, and a
+// folder of its own for the score file, so a run never touches the player's hall of fame.
+#pragma once
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/state.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/system.h"
+
+namespace bench {
+
+// The headless back end with its screen open; the score file goes to a fresh temporary folder.
+inline void StartHeadless() {
+  static const std::string appData = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zirkulon-bench-XXXXXX");
+    const char* made = mkdtemp(pattern.data());
+    return std::string(made ? made : "/tmp");
+  }();
+  setenv("XDG_DATA_HOME", appData.c_str(), 1);
+  ResetAllState();
+  headless::Start();
+  StartPlatform();
+  OpenGraphics(false);
+}
+
+inline void StopHeadless() {
+  ResetAllState();
+  headless::Stop();
+}
+
+// The time this thread has spent on a processor: the machine is shared, and a figure that
+// counted the time other programs took it away would say more about them than about the game.
+inline double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+}  // namespace bench

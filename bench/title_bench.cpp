@@ -1,0 +1,40 @@
+// The title screen's frame: the picture, then the hall of fame or the instructions page.
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+#include "fame/hall_of_fame.h"
+#include "instructions/instructions.h"
+#include "shell/startup.h"
+
+namespace {
+
+template <void (*DrawPage)()>
+void RunTitleFrames(benchmark::State& state) {
+  bench::StartHeadless();
+  LoadGame();
+  for (auto _ : state) {
+    SetColor(255, 255, 255);
+    SetScale(1, 1);
+    SetBlend(kAlphaBlend);
+    DrawImage(imgTitle, 0, 0);
+    DrawPage();
+    Flip();
+  }
+  bench::StopHeadless();
+}
+
+void DrawFame() {
+  DrawHallOfFame(0);
+}
+
+void BM_TitleFrameHallOfFame(benchmark::State& state) {
+  RunTitleFrames<DrawFame>(state);
+}
+BENCHMARK(BM_TitleFrameHallOfFame)->Unit(benchmark::kMillisecond);
+
+void BM_TitleFrameInstructions(benchmark::State& state) {
+  RunTitleFrames<DrawInstructions>(state);
+}
+BENCHMARK(BM_TitleFrameInstructions)->Unit(benchmark::kMillisecond);
+
+}  // namespace

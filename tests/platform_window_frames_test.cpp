@@ -1,0 +1,109 @@
+// The SDL back end's frames, on SDL's dummy video driver: a frame exactly like the one on screen
+// is neither drawn nor shown again; any difference in what is drawn, or how, draws it.
+#include <SDL.h>
+
+#include "platform/backend.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr Rgba kRed{255, 0, 0, 255};
+
+class WindowFramesTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    headless::Stop();
+    platform_internal::SetHeadless(false);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    OpenGraphics(false);
+    const std::string path = File("red.png");
+    WritePng(path, 4, 4, Filled(4, 4, kRed));
+    red_ = LoadImage(path, 0);
+  }
+  void TearDown() override {
+    red_.reset();
+    platform_internal::CloseGraphics();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("SDL_VIDEODRIVER");
+    platform_internal::SetHeadless(true);
+    TempFolderTest::TearDown();
+  }
+
+  // The flips that drew their frame since the last call.
+  int Drawn() {
+    const int now = platform_internal::DrawnFrameCount();
+    const int drawn = now - counted_;
+    counted_ = now;
+    return drawn;
+  }
+
+  TImage red_;
+  int counted_ = 0;
+};
+
+TEST_F(WindowFramesTest, OnlyAFrameUnlikeTheOneOnScreenIsDrawn) {
+  struct Step {
+    const char* name;
+    std::function<void()> draw;
+    int drawn;
+  };
+  auto two = [this] {
+    SetColor(255, 255, 255);
+    DrawImage(red_, 10, 10);
+    DrawLine(0, 0, 5, 0);
+  };
+  const std::vector<Step> steps = {
+      {"first", two, 1},
+      {"again", two, 0},
+      {"and again", two, 0},
+      {"moved",
+       [&] {
+         SetColor(255, 255, 255);
+         DrawImage(red_, 11, 10);
+         DrawLine(0, 0, 5, 0);
+       },
+       1},
+      {"back", two, 1},
+      {"tinted",
+       [&] {
+         two();
+         SetColor(255, 255, 254);
+         DrawImage(red_, 10, 10);
+       },
+       1},
+      {"fewer calls", [&] { DrawImage(red_, 10, 10); }, 1},
+      {"same, last state kept", [&] { DrawImage(red_, 10, 10); }, 0},
+      {"turned",
+       [&] {
+         SetRotation(90);
+         DrawImage(red_, 10, 10);
+         SetRotation(0);
+       },
+       1},
+      {"nothing", [] {}, 1},
+      {"nothing again", [] {}, 0},
+  };
+  for (const Step& step : steps) {
+    step.draw();
+    Flip();
+    EXPECT_EQ(step.drawn, Drawn()) << step.name;
+  }
+  EXPECT_EQ(static_cast<int>(steps.size()), headless::FlipCount());
+}
+
+TEST_F(WindowFramesTest, ReadingTheScreenShowsTheFrameSoFarAndTheNextFlipDrawsIt) {
+  DrawImage(red_, 10, 10);
+  Flip();
+  EXPECT_EQ(1, Drawn());
+
+  DrawImage(red_, 10, 10);
+  const ScreenShot shot;
+  EXPECT_EQ(shot.At(10, 10), kRed);
+  EXPECT_EQ(shot.Lit(0, 0, kScreenWidth, kScreenHeight), 16);
+  Flip();
+  EXPECT_EQ(1, Drawn());
+}
+
+}  // namespace
