@@ -7,14 +7,14 @@
 #include "platform/collision.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "play/chains.h"
 #include "play/degrees.h"
+#include "play/play_rules.h"
 
 namespace {
 
-constexpr int kMaxBulletsInFlight = 5;
 // A bullet reaches a ball within this many pixels on both axes.
 constexpr double kReach = 13.0;
-constexpr unsigned kLevelObjectLayer = 1;
 
 bool WithinReach(const MyBullet& bullet, double x, double y) {
   return std::fabs(bullet.x - x) <= kReach && std::fabs(bullet.y - y) <= kReach;
@@ -55,11 +55,7 @@ void MoveBullet(const std::shared_ptr<MyBullet>& bullet) {
 
   droppingList.ForEach([&](const std::shared_ptr<DroppingBalls>& ball) {
     if (!WithinReach(*bullet, ball->x, ball->y)) return;
-    auto explosion = MyExplosion::New();
-    explosion->x = ball->x;
-    explosion->y = static_cast<int>(ball->y);
-    explosion->alpha = 1.0f;
-    explosion->scale = 1.0f;
+    StartExplosion(ball->x, static_cast<int>(ball->y));
     ball->Destroy();
     leavePlay();
     ballsLeft -= 1;

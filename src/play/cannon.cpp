@@ -4,10 +4,10 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "play/degrees.h"
+#include "play/play_rules.h"
 
 namespace {
 
-constexpr int kMaxBulletsInFlight = 5;
 // The target point lies this far right of and below the aiming cross's top-left corner.
 constexpr int kAimOffset = 13;
 

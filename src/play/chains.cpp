@@ -13,11 +13,7 @@ void ExplodeRun(int first, int n) {
   for (int s = first; s < first + n; ++s) {
     const int slot = WrapSlot(s);
     score += 1;
-    auto explosion = MyExplosion::New();
-    explosion->x = balls[slot]->x;
-    explosion->y = balls[slot]->y;
-    explosion->alpha = 1.0f;
-    explosion->scale = 1.0f;
+    StartExplosion(balls[slot]->x, balls[slot]->y);
     ballsLeft -= 1;
     ringColor[slot] = 0;
   }
@@ -25,6 +21,14 @@ void ExplodeRun(int first, int n) {
 }
 
 }  // namespace
+
+void StartExplosion(int x, int y) {
+  auto explosion = MyExplosion::New();
+  explosion->x = x;
+  explosion->y = y;
+  explosion->alpha = 1.0f;
+  explosion->scale = 1.0f;
+}
 
 void CheckChains() {
   for (int i = 0; i < kRingSlots; ++i) {

@@ -3,6 +3,7 @@
 #include "game/state.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
+#include "play/chains.h"
 #include "play/ring.h"
 
 namespace {
@@ -76,11 +77,7 @@ void UpdateDroppingBalls() {
   });
   // However many land in one frame: one explosion on the cannon, one sound.
   if (floorReached) {
-    auto explosion = MyExplosion::New();
-    explosion->x = plyX;
-    explosion->y = plyY;
-    explosion->alpha = 1.0f;
-    explosion->scale = 1.0f;
+    StartExplosion(plyX, plyY);
     PlaySound(sndFallOut);
     fallFlash = 1;
   }

@@ -4,11 +4,11 @@
 #include "platform/collision.h"
 #include "platform/graphics.h"
 #include "play/degrees.h"
+#include "play/play_rules.h"
 
 namespace {
 
 constexpr float kObjectY = 200.0f;
-constexpr unsigned kLevelObjectLayer = 1;
 
 // Drawn in the white and scale 1 that the ring leaves.
 void DrawAndMoveObject(const TImage& image) {
