@@ -168,18 +168,22 @@ bool GameSession::StartGame() {
   for (int attempt = 0; attempt < 3; ++attempt) {
     x_->PressKey("Return");
     if (!WaitForFrame(ShowsRing, kReactLimit)) continue;
-    // The first frame draws the display before a run dealt with the ring explodes; a frame a
-    // little later shows the score that the first frame made.
-    Pause(milliseconds(150));
-    return WaitForFrame(ShowsRing, kReactLimit);
+    // The first frame draws the display before a run dealt with the ring explodes; any later
+    // frame, told by the ring having turned, shows the score that the first frame made. A fixed
+    // pause is not enough where a slow build draws its first frames slowly.
+    const Picture first = last_;
+    return WaitForFrame(
+        [&](const Picture& frame) { return ShowsRing(frame) && RingChanged(frame, first) > 0; },
+        kReactLimit);
   }
   return false;
 }
 
 bool GameSession::StartFreshGame() {
   for (int attempt = 0; attempt < 5; ++attempt) {
-    if (attempt > 0) {
-      // Ended at once, saving nothing; the score file is put back as the test made it.
+    if (program_.Running()) {
+      // A program left running (a game that exploded a run, or one the test started itself)
+      // is ended at once, saving nothing; the score file is put back as the test made it.
       program_.Signal(SIGKILL);
       program_.WaitExit(kReactLimit);
       std::error_code ignored;

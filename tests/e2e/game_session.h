@@ -81,7 +81,8 @@ class GameSession {
   // Return on the title screen, and the ring shows.
   bool StartGame();
   // Starts the program in a window and a game whose score is still 0; the program is started
-  // afresh until the ring it deals has no run to explode.
+  // afresh until the ring it deals has no run to explode. A program already running is killed
+  // first, so that it saves nothing into the score file that the test prepared.
   bool StartFreshGame();
   // Writes the score file that the program will load.
   void WriteScoreFile(const std::string& bytes);

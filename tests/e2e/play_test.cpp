@@ -8,14 +8,6 @@
 namespace e2e {
 namespace {
 
-// Strips of the ring's band above and below the level object's path and the aiming cross.
-const Rect kRingTop{100, 40, 300, 30};
-const Rect kRingBottom{100, 335, 300, 30};
-
-int RingChanged(const Picture& a, const Picture& b) {
-  return a.Changed(b, kRingTop) + a.Changed(b, kRingBottom);
-}
-
 void Wait(milliseconds time) {
   std::this_thread::sleep_for(time);
 }

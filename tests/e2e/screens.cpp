@@ -121,6 +121,12 @@ bool ShowsRing(const Picture& frame) {
   return same >= corner.w * corner.h * 9 / 10 && RingCover(frame) > 0.5;
 }
 
+int RingChanged(const Picture& a, const Picture& b) {
+  const Rect top{100, 40, 300, 30};
+  const Rect bottom{100, 335, 300, 30};
+  return a.Changed(b, top) + a.Changed(b, bottom);
+}
+
 bool ShowsScoreZero(const Picture& frame) {
   // The digit 0's cell of the font sheet, in white.
   const Picture& font = ProgramPicture("gfx/plimsotte_8x8.png");

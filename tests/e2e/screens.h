@@ -46,6 +46,9 @@ bool ShowsAimingCross(const Picture& frame, int x, int y);
 // the empty play background of level 1, as a share.
 double RingCover(const Picture& frame);
 bool ShowsRing(const Picture& frame);
+// How many pixels of the ring's band, above and below the level object's path and the aiming
+// cross, differ between two pictures: a turning ring changes them every frame.
+int RingChanged(const Picture& a, const Picture& b);
 // The display's score is 0: no run exploded yet.
 bool ShowsScoreZero(const Picture& frame);
 // The level mark of the speed meter: the row from x 519 to 534 that is all white, or -1.
