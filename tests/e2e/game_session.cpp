@@ -180,7 +180,9 @@ bool GameSession::StartGame() {
 }
 
 bool GameSession::StartFreshGame() {
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  // About one fresh ring in four holds a run; ten tries all failing is a chance of one in a
+  // million.
+  for (int attempt = 0; attempt < 10; ++attempt) {
     if (program_.Running()) {
       // A program left running (a game that exploded a run, or one the test started itself)
       // is ended at once, saving nothing; the score file is put back as the test made it.
