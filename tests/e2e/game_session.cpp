@@ -169,8 +169,7 @@ bool GameSession::StartGame() {
     x_->PressKey("Return");
     if (!WaitForFrame(ShowsRing, kReactLimit)) continue;
     // The first frame draws the display before a run dealt with the ring explodes; any later
-    // frame, told by the ring having turned, shows the score that the first frame made. A fixed
-    // pause is not enough where a slow build draws its first frames slowly.
+    // frame, told by the ring having turned, shows the score that the first frame made.
     const Picture first = last_;
     return WaitForFrame(
         [&](const Picture& frame) { return ShowsRing(frame) && RingChanged(frame, first) > 0; },
