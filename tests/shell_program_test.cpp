@@ -22,24 +22,15 @@ const Step kCloseDialog{GuiEventKind::kWindowClose, "Zirkulon screen mode"};
 // flip 3.
 constexpr int kFirstTitleFlip = 3;
 
-class ProgramTest : public HeadlessTest {
+class ProgramTest : public ProgramRunTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    // The program opens its own graphics.
-    headless::Start();
-    ResetAllState();
-    setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
+    ProgramRunTest::SetUp();
     headless::ScriptGui({kPressPlay});
     headless::OnFlip([this](int flip) {
       flips_ = flip;
       script_.Run(flip);
     });
-  }
-  void TearDown() override {
-    ResetAllState();
-    unsetenv("XDG_DATA_HOME");
-    HeadlessTest::TearDown();
   }
 
   // What to do after the given flip, before the next frame begins.
