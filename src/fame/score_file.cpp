@@ -6,17 +6,11 @@
 
 namespace {
 
-std::function<std::unique_ptr<TStream>(const std::string&, std::string&)> scoreWriteOpener;
+UniqueStreamCreator scoreWriteOpener;
 
 // The file at start-up existed but did not hold a table; its bytes are kept before a save
 // replaces it.
 bool loadedFileDamaged = false;
-
-std::string ScoreFolder() {
-  std::string appDir = GetUserAppDir();
-  if (appDir.empty()) return "";
-  return PlatformPath(appDir + "\\Zirkulon");
-}
 
 // Writes the whole table; false when any byte of it could not be written.
 bool WriteTable(TStream& stream) {
@@ -42,6 +36,12 @@ void KeepDamagedFile(const std::string& path) {
 }
 
 }  // namespace
+
+std::string ScoreFolder() {
+  std::string appDir = GetUserAppDir();
+  if (appDir.empty()) return "";
+  return PlatformPath(appDir + "\\Zirkulon");
+}
 
 std::string ScoreFilePath() {
   const std::string folder = ScoreFolder();
@@ -87,21 +87,7 @@ void SaveHallOfFame() {
 
   if (loadedFileDamaged) KeepDamagedFile(path);
 
-  // The table goes to a file of this save's own beside the old one (two programs saving at once
-  // never share one) and takes the old one's place only once it is complete and on the disk, so
-  // a failed save never leaves a short file behind.
-  std::string temporary;
-  std::unique_ptr<TStream> stream =
-      scoreWriteOpener ? scoreWriteOpener(path, temporary) : CreateUniqueStream(path, temporary);
-  if (!stream) return;
-  bool ok = WriteTable(*stream);
-  ok = ok && stream->Sync();
-  ok = stream->Close() && ok;
-  if (!ok || !RenameFile(temporary, path)) {
-    DeleteFile(temporary);
-    return;
-  }
-  // The new name itself must reach the disk too, or a power cut could bring the old file back.
-  SyncFolder(ScoreFolder());
-  loadedFileDamaged = false;
+  // A failed save never leaves a short file behind: the old table stays until the new one is
+  // complete and on the disk.
+  if (SaveFileSafely(path, WriteTable, scoreWriteOpener)) loadedFileDamaged = false;
 }

@@ -174,6 +174,24 @@ std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string
   return nullptr;
 }
 
+bool SaveFileSafely(const std::string& path, const std::function<bool(TStream&)>& write,
+                    const UniqueStreamCreator& create) {
+  std::string temporary;
+  std::unique_ptr<TStream> stream =
+      create ? create(path, temporary) : CreateUniqueStream(path, temporary);
+  if (!stream) return false;
+  bool ok = write(*stream);
+  ok = ok && stream->Sync();
+  ok = stream->Close() && ok;
+  if (!ok || !RenameFile(temporary, path)) {
+    DeleteFile(temporary);
+    return false;
+  }
+  // The new name itself must reach the disk too, or a power cut could bring the old file back.
+  SyncFolder(FsPath(path).parent_path().string());
+  return true;
+}
+
 std::string GetUserAppDir() {
   auto fromEnv = [](const char* name) -> std::string {
     const char* value = std::getenv(name);

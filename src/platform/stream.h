@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,8 @@ class TStream {
   // True when the read position equals the size the file had when it was opened (or the file
   // ran out of bytes before that, having shrunk meanwhile).
   bool Eof();
+  // The size the file had when it was opened.
+  long Size() const { return size_; }
   // Flushes everything written to the disk; false on failure.
   bool Sync();
   // Closes the file; false when flushing what was written failed.
@@ -53,6 +56,18 @@ std::unique_ptr<TStream> WriteStream(const std::string& path);
 // Creates a new file of its own named `path` + "." + six random letters and digits, never one that
 // exists; its name goes to `created`. nullptr when no such file can be created.
 std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string& created);
+
+// Creates a new file of its own beside `path`, as CreateUniqueStream does; its name goes to
+// `created`.
+using UniqueStreamCreator =
+    std::function<std::unique_ptr<TStream>(const std::string& path, std::string& created)>;
+// Writes the file at `path` the careful way: `write` fills a new file of its own beside it (made
+// by `create`, CreateUniqueStream when empty), which takes the old file's place only once it is
+// complete and on the disk, and then the folder's new name is flushed too. Two programs saving at
+// once never share a file, and a failed or cut-off save leaves the old file as it was and nothing
+// of its own behind. False on failure, `write` answering false included.
+bool SaveFileSafely(const std::string& path, const std::function<bool(TStream&)>& write,
+                    const UniqueStreamCreator& create = nullptr);
 
 // %APPDATA% on Windows, else $XDG_DATA_HOME or $HOME/.local/share; no trailing separator. Empty
 // when it cannot be determined.
