@@ -73,4 +73,18 @@ TEST_F(PictureHashTest, TitleAndPlayPicturesAreAsBefore) {
   }
 }
 
+// With the symbols ticked in the dialog the same run shows them on the balls in play, while the
+// title screen stays as it was.
+TEST_F(PictureHashTest, SymbolsChangeOnlyThePlayPictures) {
+  const std::vector<int> flips = {3, 7, 40, 80};
+  const auto plain = Run({{GuiEventKind::kGadgetAction, "Play"}}, flips);
+  ResetAllState();
+  const auto marked = Run(
+      {{GuiEventKind::kGadgetAction, "Symbols on balls"}, {GuiEventKind::kGadgetAction, "Play"}},
+      flips);
+  ASSERT_EQ(marked.size(), flips.size());
+  EXPECT_EQ(marked.at(3), plain.at(3)) << "the title screen";
+  for (int flip : {7, 40, 80}) EXPECT_NE(marked.at(flip), plain.at(flip)) << "flip " << flip;
+}
+
 }  // namespace

@@ -53,6 +53,7 @@ class GameSession {
   const fs::path& Home() const { return home_; }
   const fs::path& DataHome() const { return dataHome_; }
   fs::path ScoreFile() const { return dataHome_ / "Zirkulon" / "scores.dat"; }
+  fs::path SettingsFile() const { return dataHome_ / "Zirkulon" / "settings.ini"; }
 
   void StartProgram();
   ChildProcess& Program() { return program_; }
@@ -60,7 +61,7 @@ class GameSession {
   int WaitExit(milliseconds limit);
   std::string ProgramLog() const;
 
-  // The dialog: found, a radio button chosen by its label, Play pressed.
+  // The dialog: found, a radio button chosen or the check box clicked by its label, Play pressed.
   std::optional<WindowId> WaitDialog();
   void ChooseInDialog(WindowId dialog, const std::string& label);
   void PressPlay(WindowId dialog);
