@@ -250,6 +250,44 @@ TEST_F(ProgramTest, TerminationBeforeTheNameEntryKeepsTheGamesRow) {
   EXPECT_EQ(fameRounds[3], gameRounds);
 }
 
+TEST_F(ProgramTest, F1WhileANameIsTypedLeavesTheTableAsItIs) {
+  // Rows below 0, so a game left at once with 0 points earns row 3 and the rows below move.
+  At(kFirstTitleFlip, [] {
+    fameScores = {500, 300, 250, -1, -2, -3, -4};
+    headless::PressKey(kKeyReturn);
+  });
+  At(kFirstTitleFlip + 2, [] { headless::PressKey(kKeyEscape); });
+  // In the name entry, a frame apart: F1, then a name with the reset question's answers in it,
+  // then Return; the first frame after the entry ends the program.
+  const std::vector<std::function<void()>> steps = {
+      [] { headless::PressKey(kKeyF1); },
+      [] {
+        headless::PressKey(kKeyY);
+        headless::TypeText("y");
+      },
+      [] {
+        headless::PressKey(kKeyN);
+        headless::TypeText("n");
+      },
+      [] { headless::PressKey(kKeyReturn); },
+  };
+  std::size_t next = 0;
+  headless::OnFlip([&](int flip) {
+    flips_ = flip;
+    script_.Run(flip);
+    if (enteringName == 1 && next < steps.size())
+      steps[next++]();
+    else if (next == steps.size())
+      headless::PressKey(kKeyEscape);
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(next, steps.size()) << "the game earned no row";
+  LoadHallOfFame();
+  EXPECT_EQ(fameNames, (std::vector<std::string>{"QUILBO", "VORKA", "PLOXEN", "YN", "TRUMIKA",
+                                                 "ZEBRO", "WUMP"}));
+  EXPECT_EQ(fameScores, (std::vector<int>{500, 300, 250, 0, -1, -2, -3}));
+}
+
 TEST_F(ProgramTest, TerminationOnTheLevelEndScreenEndsTheProgram) {
   At(kFirstTitleFlip, [] { headless::PressKey(kKeyReturn); });
   // The level cleared as play leaves it: every ball gone, the object hit and its blast over.

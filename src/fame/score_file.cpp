@@ -2,6 +2,7 @@
 
 #include "fame/hall_of_fame.h"
 #include "game/state.h"
+#include "platform/os.h"
 #include "platform/stream.h"
 
 namespace {
@@ -11,6 +12,9 @@ std::function<std::unique_ptr<TStream>(const std::string&, std::string&)> scoreW
 // The file at start-up existed but did not hold a table; its bytes are kept before a save
 // replaces it.
 bool loadedFileDamaged = false;
+// The file at start-up existed but could not be read (no permission, or no regular file): it may
+// hold a table all the same, so the session's table is never saved over it.
+bool loadedFileUnreadable = false;
 
 std::string ScoreFolder() {
   std::string appDir = GetUserAppDir();
@@ -37,8 +41,16 @@ bool WriteTable(TStream& stream) {
 void KeepDamagedFile(const std::string& path) {
   const std::string keep = path + ".damaged";
   std::string copy;
-  if (!CreateUniqueStream(keep, copy)) return;
-  if (!CopyFileBytes(path, copy) || !RenameFile(copy, keep)) DeleteFile(copy);
+  // Held open until renamed, so that no other program's save takes the copy for a leftover.
+  std::unique_ptr<TStream> held = CreateUniqueStream(keep, copy);
+  if (!held) return;
+  const bool ok = CopyFileBytes(path, copy) && RenameFile(copy, keep);
+  held->Close();
+  if (!ok) DeleteFile(copy);
+}
+
+std::string FolderOf(const std::string& path) {
+  return path.substr(0, path.rfind('/'));
 }
 
 }  // namespace
@@ -54,11 +66,13 @@ void SetScoreWriteOpener(
 }
 
 void LoadHallOfFame() {
-  loadedFileDamaged = false;
+  loadedFileDamaged = loadedFileUnreadable = false;
   std::string path = ScoreFilePath();
-  std::unique_ptr<TStream> stream = path.empty() ? nullptr : ReadStream(path);
+  bool missing = true;
+  std::unique_ptr<TStream> stream = path.empty() ? nullptr : ReadStream(path, &missing);
   if (!stream) {
     ResetHallOfFame();
+    loadedFileUnreadable = !missing;
     return;
   }
   try {
@@ -81,9 +95,19 @@ void LoadHallOfFame() {
 void SaveHallOfFame() {
   // Without an application-data folder there is nowhere to keep the table.
   std::string path = ScoreFilePath();
-  if (path.empty()) return;
+  if (path.empty() || loadedFileUnreadable) return;
   // A fresh machine has no folder of ours yet.
   if (!CreateFolders(ScoreFolder())) return;
+
+  // Through a link the table is kept where the link points, and the link stays. A file the
+  // player made read-only, or anything but a file, is left as it is.
+  const std::string target = os::FollowLinks(path);
+  const os::FileKind kind = target.empty() ? os::FileKind::kOther : os::KindOf(target);
+  if (kind != os::FileKind::kNone && kind != os::FileKind::kWritable) return;
+
+  // What saves killed before they finished left behind.
+  RemoveAbandonedUniqueFiles(target);
+  RemoveAbandonedUniqueFiles(path + ".damaged");
 
   if (loadedFileDamaged) KeepDamagedFile(path);
 
@@ -91,17 +115,19 @@ void SaveHallOfFame() {
   // never share one) and takes the old one's place only once it is complete and on the disk, so
   // a failed save never leaves a short file behind.
   std::string temporary;
-  std::unique_ptr<TStream> stream =
-      scoreWriteOpener ? scoreWriteOpener(path, temporary) : CreateUniqueStream(path, temporary);
+  std::unique_ptr<TStream> stream = scoreWriteOpener ? scoreWriteOpener(target, temporary)
+                                                     : CreateUniqueStream(target, temporary);
   if (!stream) return;
-  bool ok = WriteTable(*stream);
-  ok = ok && stream->Sync();
-  ok = stream->Close() && ok;
-  if (!ok || !RenameFile(temporary, path)) {
+  if (kind == os::FileKind::kWritable) os::CopyPermissions(target, temporary);
+  bool ok = WriteTable(*stream) && stream->Sync();
+  // Renamed while still open: until then, no other program's save takes it for a leftover.
+  ok = ok && RenameFile(temporary, target);
+  stream->Close();
+  if (!ok) {
     DeleteFile(temporary);
     return;
   }
   // The new name itself must reach the disk too, or a power cut could bring the old file back.
-  SyncFolder(ScoreFolder());
+  SyncFolder(FolderOf(target));
   loadedFileDamaged = false;
 }

@@ -96,22 +96,32 @@ std::unique_ptr<TStream> StreamOn(std::FILE* file) {
 
 }  // namespace
 
-std::unique_ptr<TStream> ReadStream(const std::string& path) {
-  return StreamOn(os::OpenForReading(PlatformPath(path)));
+std::unique_ptr<TStream> ReadStream(const std::string& path, bool* missing) {
+  bool notThere = false;
+  std::unique_ptr<TStream> stream = StreamOn(os::OpenForReading(PlatformPath(path), notThere));
+  if (missing) *missing = notThere;
+  return stream;
 }
 
 std::unique_ptr<TStream> WriteStream(const std::string& path) {
   return StreamOn(os::OpenForWriting(PlatformPath(path)));
 }
 
+namespace {
+
+// The letters of the unique names' endings.
+const std::string kUniqueLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kUniqueLength = 6;
+
+}  // namespace
+
 std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string& created) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device entropy;
   std::mt19937 pick(entropy());
-  std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
+  std::uniform_int_distribution<std::size_t> letter(0, kUniqueLetters.size() - 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = PlatformPath(path) + ".";
-    for (int i = 0; i < 6; ++i) name.push_back(kLetters[letter(pick)]);
+    for (std::size_t i = 0; i < kUniqueLength; ++i) name.push_back(kUniqueLetters[letter(pick)]);
     bool nameTaken = false;
     std::FILE* file = os::CreateNewFile(name, nameTaken);
     if (!file) {
@@ -122,6 +132,20 @@ std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string
     return std::make_unique<TStream>(file);
   }
   return nullptr;
+}
+
+void RemoveAbandonedUniqueFiles(const std::string& path) {
+  const std::string full = PlatformPath(path);
+  const std::size_t slash = full.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : full.substr(0, slash);
+  const std::string prefix = full.substr(slash + 1) + ".";  // npos + 1 is 0
+  for (const std::string& name : os::FolderNames(folder)) {
+    if (name.size() != prefix.size() + kUniqueLength || !name.starts_with(prefix)) continue;
+    if (name.find_first_not_of(kUniqueLetters, prefix.size()) != std::string::npos) continue;
+    os::RemoveAbandonedFile(folder + "/" + name);
+  }
 }
 
 std::string GetUserAppDir() {

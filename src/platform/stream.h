@@ -46,13 +46,19 @@ class TStream {
 };
 
 std::string PlatformPath(std::string path);
-// nullptr when the file cannot be opened.
-std::unique_ptr<TStream> ReadStream(const std::string& path);
+// nullptr when the file cannot be opened, at once and without waiting for anything: what is not a
+// regular file (a folder, a named pipe, a device) is not opened. `missing`, when given, tells
+// whether that was only because nothing of that name exists.
+std::unique_ptr<TStream> ReadStream(const std::string& path, bool* missing = nullptr);
 // Creates or truncates; nullptr when the file cannot be opened.
 std::unique_ptr<TStream> WriteStream(const std::string& path);
 // Creates a new file of its own named `path` + "." + six random letters and digits, never one that
-// exists; its name goes to `created`. nullptr when no such file can be created.
+// exists; its name goes to `created`. nullptr when no such file can be created. While the stream
+// is open (renamed or not), RemoveAbandonedUniqueFiles in any program leaves the file alone.
 std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string& created);
+// Removes the files that CreateUniqueStream made for `path` and that no open stream holds any
+// more, in this program or another: what writers killed before they finished left behind.
+void RemoveAbandonedUniqueFiles(const std::string& path);
 
 // Where the system keeps its users' program data ($XDG_DATA_HOME or $HOME/.local/share, %APPDATA%);
 // no trailing separator. Empty when it cannot be determined.
