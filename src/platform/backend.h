@@ -51,7 +51,7 @@ void InjectMouseMove(int x, int y);
 void InjectMouseButton(int button, bool down);
 void InjectCloseRequest();
 void InjectTermination();
-void InjectFocusChange();
+void InjectFocusChange(bool lost);
 bool TerminationRequested();
 
 // GUI.
