@@ -210,6 +210,60 @@ TEST_F(GraphicsTest, ImagesClaimingMoreThanTheyHoldAreRefused) {
   }
 }
 
+// A file that lacks only its end marker holds the whole picture, and loads as image viewers
+// show it; data that stops before the picture is complete still stops the program.
+TEST_F(GraphicsTest, AJpegWithoutItsEndMarkerLoadsButOneCutShortDoesNot) {
+  const std::filesystem::path seeds =
+      std::filesystem::path(ZIRKULON_SOURCE_DIR) / "fuzz/seeds/image";
+  auto seed = [&](const char* name) { return ReadFileBytes(seeds / name); };
+  const std::string baseline = seed("rgb_8x8_baseline.jpg");
+  const std::string gray = seed("gray_16x16.jpg");
+  const std::string progressive = seed("rgb_17x9_progressive.jpg");
+  auto withoutEnd = [](const std::string& bytes) {
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9");
+    return bytes.substr(0, bytes.size() - 2);
+  };
+  auto cutAt = [](const std::string& bytes, std::size_t size) { return bytes.substr(0, size); };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string whole;  // what it shows when it loads
+  };
+  const Case cases[] = {
+      {"baseline colour, no end marker", withoutEnd(baseline), baseline},
+      {"baseline grey, no end marker", withoutEnd(gray), gray},
+      {"progressive, no end marker", withoutEnd(progressive), progressive},
+      {"baseline colour cut in its data", cutAt(baseline, 625), ""},
+      {"baseline grey cut in its data", cutAt(gray, 360), ""},
+      {"progressive without its last scan", cutAt(progressive, progressive.rfind("\xFF\xDA")), ""},
+      {"progressive cut in its first scan", cutAt(progressive, progressive.find("\xFF\xDA") + 20),
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = File("picture.jpg");
+    WriteFileBytes(path, c.bytes);
+    if (c.whole.empty()) {
+      try {
+        LoadImage(path, kDefaultImageFlags);
+        ADD_FAILURE() << "loaded";
+      } catch (const headless::ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 1);
+        EXPECT_NE(exit.message.find(path), std::string::npos) << exit.message;
+      }
+      continue;
+    }
+    std::string error;
+    const auto shown = platform_internal::DecodeImageFile(path, error);
+    WriteFileBytes(path, c.whole);
+    const auto whole = platform_internal::DecodeImageFile(path, error);
+    ASSERT_FALSE(whole.rgba.empty()) << error;
+    EXPECT_EQ(shown.width, whole.width);
+    EXPECT_EQ(shown.height, whole.height);
+    EXPECT_TRUE(shown.rgba == whole.rgba) << "the same pixels as the whole file";
+  }
+}
+
 TEST_F(GraphicsTest, BackslashesInImagePathsWork) {
   std::filesystem::create_directories(dir_ / "gfx");
   WritePng(File("gfx/one.png"), 1, 1, {kRed});
