@@ -526,4 +526,8 @@ int DrawnFrameCount() {
   return drawnFrames;
 }
 
+std::size_t FrameCallCount() {
+  return screen.differs ? screen.calls.size() : screen.matched;
+}
+
 }  // namespace platform_internal
