@@ -286,8 +286,8 @@ TEST_F(GraphicsTest, AJpegWithoutItsEndMarkerLoadsButOneCutShortDoesNot) {
       {"baseline colour cut in its data", cutAt(baseline, 625), ""},
       {"baseline grey cut in its data", cutAt(gray, 360), ""},
       {"progressive without its last scan", cutAt(progressive, progressive.rfind("\xFF\xDA")), ""},
-      {"progressive cut in its first scan", cutAt(progressive, progressive.find("\xFF\xDA") + 20),
-       ""},
+      {"progressive cut in its last scan's data",
+       cutAt(progressive, (progressive.rfind("\xFF\xDA") + progressive.size()) / 2), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

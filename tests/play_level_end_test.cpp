@@ -249,11 +249,11 @@ TEST_F(LevelEndTest, TheFrameAfterTheScreensShowsThePlayfield) {
       EXPECT_EQ(shot.Count(kFloorColour, {0, kFloorY, kScreenWidth, 1}), 391);
       EXPECT_TRUE(shot.Is(40, kFloorY, kFloorColour) && shot.Is(430, kFloorY, kFloorColour));
       EXPECT_GT(shot.Count({255, 255, 255}, {460, 50, 48, 8}), 0) << "SCORE:";
-      for (int slot : {0, 13, 27})
-        EXPECT_GT(shot.Lit(balls[slot]->x - 3, balls[slot]->y - 3, balls[slot]->x + 3,
-                           balls[slot]->y + 3),
-                  0)
-            << "ring slot " << slot;
+      for (int slot : {0, 13, 27}) {
+        const int x = std::clamp(balls[slot]->x, 3, kScreenWidth - 3);
+        const int y = std::clamp(balls[slot]->y, 3, kScreenHeight - 3);
+        EXPECT_GT(shot.Lit(x - 3, y - 3, x + 3, y + 3), 0) << "ring slot " << slot;
+      }
       EXPECT_GT(shot.Lit(0, 0, kScreenWidth, kFloorY), kScreenWidth * kFloorY / 2)
           << "the background";
       headless::PressKey(kKeyEscape);
