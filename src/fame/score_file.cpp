@@ -93,7 +93,8 @@ void LoadHallOfFame() {
 }
 
 void SaveHallOfFame() {
-  // Without an application-data folder there is nowhere to keep the table.
+  // Without an application-data folder there is nowhere to keep the table; a file that could not
+  // be read at start-up stays as it is.
   std::string path = ScoreFilePath();
   if (path.empty() || loadedFileUnreadable) return;
   // A fresh machine has no folder of ours yet.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
 
 #include "platform/os.h"
 
@@ -110,7 +111,8 @@ std::unique_ptr<TStream> WriteStream(const std::string& path) {
 namespace {
 
 // The letters of the unique names' endings.
-const std::string kUniqueLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::string_view kUniqueLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kUniqueLength = 6;
 
 }  // namespace
