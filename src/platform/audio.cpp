@@ -28,7 +28,7 @@
 #include "audio_ogg.h"
 #include "backend.h"
 #include "headless.h"
-#include "quiet_stderr.h"
+#include "os.h"
 #include "stream.h"
 #include "system.h"
 
@@ -197,12 +197,13 @@ void StartAudio() {
   {
     // Without a sound device the sound system's own libraries list every step that failed on
     // the standard error stream; the one line below tells the player all that matters.
-    const QuietStandardError quiet;
+    const int standardError = os::SilenceStandardError();
     state.sdlAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     // SDL converts to whatever the hardware wants, except the rate: the mixer resamples to it.
     if (state.sdlAudio)
       state.device =
           SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    os::RestoreStandardError(standardError);
   }
   if (!state.sdlAudio) {
     std::fprintf(stderr, "No audio (%s); the game runs silent.\n", SDL_GetError());

@@ -74,4 +74,9 @@ std::int64_t ProcessCpuTime();
 // a container); true wherever that cannot be told.
 bool GpuDeviceVisible();
 
+// From here on, what is written to the standard error stream goes nowhere, until
+// RestoreStandardError(the value returned); -1 when nothing changed.
+int SilenceStandardError();
+void RestoreStandardError(int saved);
+
 }  // namespace os
