@@ -30,6 +30,9 @@ TEST(LetterboxTest, PointerMapsOntoTheGameScreenAndClampsOnTheBars) {
       {{1280, 800}, 640, 400, 320, 240},
       {{1280, 800}, 107, 0, 0, 0},
       {{1280, 800}, 1172, 799, 639, 479},
+      // The pointer stands for the middle of its window pixel: x 110 is 3.5 pixels into the
+      // picture, game x 2 (its left edge alone would give 1); y 3 likewise gives 2, not 1.
+      {{1280, 800}, 110, 3, 2, 2},
       // A 640x480 window maps one to one.
       {{640, 480}, 123, 456, 123, 456},
   };

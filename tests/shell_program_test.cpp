@@ -217,6 +217,97 @@ TEST_F(ProgramTest, MusicIsCuedPausedAndStartsOnlyWithTheLevelTableBuilt) {
   EXPECT_EQ(headless::AudioLog().back().op, "unpause");
 }
 
+// Each run deals other rings: the generator is seeded with the clock once the loading picture is
+// on screen (the second flip).
+TEST_F(ProgramTest, TheGeneratorIsSeededFromTheClockAtStartUp) {
+  std::vector<std::vector<int>> runs;
+  for (int later : {0, 1234, 0}) {
+    SCOPED_TRACE(later);
+    ResetAllState();
+    script_.Clear();
+    headless::ScriptGui({kPressPlay});
+    SeedRnd(1);  // what a run would go on from without a seed of its own
+    int clockAtSeed = -1;
+    std::vector<int> draws;
+    At(1, [later] { headless::AdvanceClock(later); });
+    At(2, [&] { clockAtSeed = MilliSecs(); });
+    At(kFirstTitleFlip, [&] {
+      for (int i = 0; i < 4; ++i) draws.push_back(Rand(0, 1 << 30));
+      headless::PressKey(kKeyEscape);
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(draws.size(), 4u);
+    SeedRnd(clockAtSeed);
+    for (int draw : draws) EXPECT_EQ(draw, Rand(0, 1 << 30));
+    runs.push_back(draws);
+  }
+  EXPECT_NE(runs[0], runs[1]);
+  EXPECT_EQ(runs[0], runs[2]);
+}
+
+// Whatever is still flying when a game ends is gone before the title's next frame: a ball still
+// falling from the last game would otherwise land in the next one and end it.
+TEST_F(ProgramTest, NothingInFlightCarriesIntoTheNextGame) {
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {
+      {"a falling ball",
+       [] {
+         auto ball = DroppingBalls::New();
+         ball->x = 200;
+         ball->y = 420.0f;
+         ball->addY = 1.0f;
+         ball->color = 2;
+       }},
+      {"an explosion", [] { MyExplosion::New()->alpha = 1.0f; }},
+      {"a bullet",
+       [] {
+         auto bullet = MyBullet::New();
+         bullet->x = 100;
+         bullet->y = 300;
+         bullet->destY = -1000;
+         bulletsInFlight += 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetAllState();
+    script_.Clear();
+    headless::ScriptGui({kPressPlay});
+    flips_ = 0;
+    At(kFirstTitleFlip, [] {
+      fameScores.assign(kFameRows, 1000000);  // no row to type a name into
+      headless::PressKey(kKeyReturn);
+    });
+    At(kFirstTitleFlip + 2, [&] {
+      c.leave();
+      headless::PressKey(kKeyEscape);
+    });
+    At(kFirstTitleFlip + 3, [] {
+      EXPECT_EQ(droppingList.Count(), 0);
+      EXPECT_EQ(explosionList.Count(), 0);
+      EXPECT_EQ(bulletList.Count(), 0);
+      headless::PressKey(kKeyReturn);
+    });
+    // The next game's first frames: nothing lands, nothing was left.
+    for (int flip = kFirstTitleFlip + 4; flip < kFirstTitleFlip + 10; ++flip)
+      At(flip, [] {
+        EXPECT_EQ(gameOver, 0);
+        EXPECT_EQ(fallFlash, 0);
+      });
+    At(kFirstTitleFlip + 10, [] {
+      EXPECT_EQ(gameOver, 0);
+      EXPECT_EQ(fallFlash, 0);
+      headless::PressKey(kKeyEscape);
+    });
+    At(kFirstTitleFlip + 11, [] { headless::PressKey(kKeyEscape); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(flips_, kFirstTitleFlip + 11);
+  }
+}
+
 TEST_F(ProgramTest, SpaceSwitchesPagesAndEscapeEndsSavingTheTable) {
   At(kFirstTitleFlip, [] { headless::PressKey(kKeySpace); });
   At(kFirstTitleFlip + 1, [] {
@@ -325,6 +416,44 @@ TEST_F(ProgramTest, TerminationBeforeTheNameEntryKeepsTheGamesRow) {
   EXPECT_EQ(fameScores, (std::vector<int>{500, 300, 250, 0, -1, -2, -3}));
   EXPECT_EQ(fameMaxInARow[3], gameMaxInARow);
   EXPECT_EQ(fameRounds[3], gameRounds);
+}
+
+TEST_F(ProgramTest, F1WhileANameIsTypedLeavesTheTableAsItIs) {
+  // Rows below 0, so a game left at once with 0 points earns row 3 and the rows below move.
+  At(kFirstTitleFlip, [] {
+    fameScores = {500, 300, 250, -1, -2, -3, -4};
+    headless::PressKey(kKeyReturn);
+  });
+  At(kFirstTitleFlip + 2, [] { headless::PressKey(kKeyEscape); });
+  // In the name entry, a frame apart: F1, then a name with the reset question's answers in it,
+  // then Return; the first frame after the entry ends the program.
+  const std::vector<std::function<void()>> steps = {
+      [] { headless::PressKey(kKeyF1); },
+      [] {
+        headless::PressKey(kKeyY);
+        headless::TypeText("y");
+      },
+      [] {
+        headless::PressKey(kKeyN);
+        headless::TypeText("n");
+      },
+      [] { headless::PressKey(kKeyReturn); },
+  };
+  std::size_t next = 0;
+  headless::OnFlip([&](int flip) {
+    flips_ = flip;
+    script_.Run(flip);
+    if (enteringName == 1 && next < steps.size())
+      steps[next++]();
+    else if (next == steps.size())
+      headless::PressKey(kKeyEscape);
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(next, steps.size()) << "the game earned no row";
+  LoadHallOfFame();
+  EXPECT_EQ(fameNames, (std::vector<std::string>{"QUILBO", "VORKA", "PLOXEN", "YN", "TRUMIKA",
+                                                 "ZEBRO", "WUMP"}));
+  EXPECT_EQ(fameScores, (std::vector<int>{500, 300, 250, 0, -1, -2, -3}));
 }
 
 TEST_F(ProgramTest, TerminationOnTheLevelEndScreenEndsTheProgram) {

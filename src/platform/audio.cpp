@@ -28,6 +28,7 @@
 #include "audio_ogg.h"
 #include "backend.h"
 #include "headless.h"
+#include "os.h"
 #include "stream.h"
 #include "system.h"
 
@@ -185,11 +186,6 @@ void StartAudio() {
   state.silentClockRunning = false;
   if (Headless()) return;
 
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "No audio (%s); the game runs silent.\n", SDL_GetError());
-    return;
-  }
-  state.sdlAudio = true;
   SDL_AudioSpec want{};
   want.freq = kDeviceRate;
   want.format = AUDIO_F32SYS;
@@ -198,8 +194,21 @@ void StartAudio() {
   want.callback = MixCallback;
   want.userdata = &state;
   SDL_AudioSpec have{};
-  // SDL converts to whatever the hardware wants, except the rate: the mixer resamples to it.
-  state.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  {
+    // Without a sound device the sound system's own libraries list every step that failed on
+    // the standard error stream; the one line below tells the player all that matters.
+    const int standardError = os::SilenceStandardError();
+    state.sdlAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // SDL converts to whatever the hardware wants, except the rate: the mixer resamples to it.
+    if (state.sdlAudio)
+      state.device =
+          SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    os::RestoreStandardError(standardError);
+  }
+  if (!state.sdlAudio) {
+    std::fprintf(stderr, "No audio (%s); the game runs silent.\n", SDL_GetError());
+    return;
+  }
   if (!state.device) {
     std::fprintf(stderr, "No audio device (%s); the game runs silent.\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,6 +1,7 @@
 // Shared between the platform's own files: which back end runs, and hooks between modules.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct SDL_Window;
@@ -32,6 +33,8 @@ int FlipCount();
 // The flips that drew and showed their frame (SDL back end); a frame exactly like the one on
 // screen is not drawn again.
 int DrawnFrameCount();
+// The drawing calls this frame has kept so far for its flip (SDL back end).
+std::size_t FrameCallCount();
 // Called by Flip under the headless back end, after the frame is complete.
 void HeadlessFlipped();
 void RecordImageLoad(const ImageData& image);
@@ -51,7 +54,7 @@ void InjectMouseMove(int x, int y);
 void InjectMouseButton(int button, bool down);
 void InjectCloseRequest();
 void InjectTermination();
-void InjectFocusChange();
+void InjectFocusChange(bool lost);
 bool TerminationRequested();
 
 // GUI.

@@ -92,6 +92,14 @@ SDL_Texture* MakeTexture(const ImageData& image, bool cutAlpha) {
   return texture;
 }
 
+// Makes the image's textures while a renderer is open: a refusal stops the program at the load,
+// not later in play.
+void MakeTextures(ImageData& image) {
+  if (!screen.renderer || image.texture) return;
+  image.texture = MakeTexture(image, false);
+  if (image.softAlpha) image.maskTexture = MakeTexture(image, true);
+}
+
 SDL_BlendMode SdlBlend(int mode) {
   switch (mode) {
     case kSolidBlend:
@@ -113,8 +121,8 @@ std::uint8_t AlphaByte(float alpha) {
 SDL_Texture* TextureForDraw(ImageData& image, const DrawState& state, bool transformed) {
   if (!screen.renderer) return nullptr;
   const bool mask = state.blend == kMaskBlend;
-  SDL_Texture*& texture = mask ? image.maskTexture : image.texture;
-  if (!texture) texture = MakeTexture(image, mask);
+  SDL_Texture* texture = mask && image.maskTexture ? image.maskTexture : image.texture;
+  if (!texture) return nullptr;
   SDL_SetTextureColorMod(texture, static_cast<Uint8>(state.red), static_cast<Uint8>(state.green),
                          static_cast<Uint8>(state.blue));
   if (mask) {
@@ -321,6 +329,8 @@ void OpenGraphics(bool full) {
     OpenWindowScreen(full);
   ClearToBlack();
   state = kFreshState;
+  // Images that outlived the last renderer.
+  for (ImageData* image : LiveImages()) MakeTextures(*image);
 }
 
 bool GraphicsOpen() {
@@ -403,12 +413,16 @@ TImage LoadImage(const std::string& path, int flags) {
     }
   }
   image->opaque = true;
-  for (std::size_t i = 3; i < image->rgba.size() && image->opaque; i += 4)
-    image->opaque = image->rgba[i] == 255;
+  for (std::size_t i = 3; i < image->rgba.size(); i += 4) {
+    const std::uint8_t alpha = image->rgba[i];
+    if (alpha != 255) image->opaque = false;
+    if (alpha != 0 && alpha != 255) image->softAlpha = true;
+  }
   if (midHandles) {
     image->handleX = 0.5f * static_cast<float>(image->width);
     image->handleY = 0.5f * static_cast<float>(image->height);
   }
+  MakeTextures(*image);
   if (platform_internal::Headless()) platform_internal::RecordImageLoad(*image);
   return image;
 }
@@ -510,6 +524,10 @@ int FlipCount() {
 
 int DrawnFrameCount() {
   return drawnFrames;
+}
+
+std::size_t FrameCallCount() {
+  return screen.differs ? screen.calls.size() : screen.matched;
 }
 
 }  // namespace platform_internal

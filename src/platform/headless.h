@@ -50,7 +50,8 @@ void MoveMouse(int x, int y);
 void SetMouseButton(int button, bool down);
 void RequestClose();
 void RequestTerminate();
-void ChangeFocus();
+// The window loses the focus, or gains it again.
+void ChangeFocus(bool lost = true);
 
 // Audio record: "load", "play", "cue", "volume", "pause", "unpause", "stop".
 struct AudioEvent {

@@ -153,8 +153,10 @@ void HandleEvent(const SDL_Event& event) {
           InjectCloseRequest();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          InjectFocusChange(false);
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          InjectFocusChange();
+          InjectFocusChange(true);
           break;
         // A still screen is not shown again by the next flip: a window uncovered or resized
         // gets the frame on screen at once.
@@ -273,8 +275,11 @@ void InjectTermination() {
 }
 
 // Presses made while the game had no focus, or just before, are not the player's to the game.
-void InjectFocusChange() {
+// A button held when the focus goes may be let go where the game never hears of it, so it counts
+// as let go then; a click that gives the focus back still counts.
+void InjectFocusChange(bool lost) {
   ClearKeys();
+  if (lost) input.buttons.fill(false);
 }
 
 bool TerminationRequested() {

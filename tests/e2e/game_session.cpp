@@ -77,17 +77,17 @@ GameSession::~GameSession() {
   if (!folder_.empty()) fs::remove_all(folder_, ignored);
 }
 
-void GameSession::StartProgram() {
-  program_ = ChildProcess({ZIRKULON_PROGRAM}, {{{"DISPLAY", server_->Display()},
-                                                {"HOME", home_.string()},
-                                                {"XDG_DATA_HOME", dataHome_.string()},
-                                                {"SDL_AUDIODRIVER", "dummy"},
-                                                // Libraries that the window system loads and
-                                                // unloads again leave allocations that the leak
-                                                // checker cannot name; the unit tests check the
-                                                // game's own code for leaks.
-                                                {"ASAN_OPTIONS", "detect_leaks=0"}},
-                                               log_.string()});
+void GameSession::StartProgram(const std::vector<std::pair<std::string, std::string>>& extraEnv) {
+  std::vector<std::pair<std::string, std::string>> env = {
+      {"DISPLAY", server_->Display()},
+      {"HOME", home_.string()},
+      {"XDG_DATA_HOME", dataHome_.string()},
+      {"SDL_AUDIODRIVER", "dummy"},
+      // Libraries that the window system loads and unloads again leave allocations that the
+      // leak checker cannot name; the unit tests check the game's own code for leaks.
+      {"ASAN_OPTIONS", "detect_leaks=0"}};
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  program_ = ChildProcess({ZIRKULON_PROGRAM}, {env, log_.string()});
 }
 
 int GameSession::WaitExit(milliseconds limit) {

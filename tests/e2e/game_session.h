@@ -55,7 +55,8 @@ class GameSession {
   fs::path ScoreFile() const { return dataHome_ / "Zirkulon" / "scores.dat"; }
   fs::path SettingsFile() const { return dataHome_ / "Zirkulon" / "settings.ini"; }
 
-  void StartProgram();
+  // Extra variables go on top of the session's own (the dummy audio driver among them).
+  void StartProgram(const std::vector<std::pair<std::string, std::string>>& extraEnv = {});
   ChildProcess& Program() { return program_; }
   // The exit status, or -1 when the program was still running after the time.
   int WaitExit(milliseconds limit);
