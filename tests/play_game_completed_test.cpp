@@ -238,9 +238,9 @@ TEST_F(ProgramEndTest, TerminationOnTheLevelEndOrCongratulationsScreenEndsThePro
     });
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(std::filesystem::exists(ScoreFilePath()));
-    // The level-end frame, a congratulations frame after level 4, the end of the play frame and
-    // of the title frame that started the game.
-    EXPECT_EQ(flips, kFirstTitleFlip + (clearedLevel == 4 ? 6 : 5));
+    // The level-end frame, a congratulations frame after level 4 and the end of the title frame
+    // that started the game; the play frame that the screens drew over is not shown.
+    EXPECT_EQ(flips, kFirstTitleFlip + (clearedLevel == 4 ? 5 : 4));
     EXPECT_EQ(level, clearedLevel == 4 ? 1 : 2);
     EXPECT_EQ(rounds, clearedLevel == 4 ? 1 : 0);
   }

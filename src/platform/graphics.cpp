@@ -82,13 +82,16 @@ void ClearToBlack() {
 }
 
 SDL_Texture* MakeTexture(const ImageData& image, bool cutAlpha) {
-  std::vector<std::uint8_t> pixels = image.rgba;
-  if (cutAlpha)
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = pixels[i] >= 128 ? 255 : 0;
+  // Every image's textures are made at start-up: a copy of the pixels only where they change.
+  std::vector<std::uint8_t> cut;
+  if (cutAlpha) {
+    cut = image.rgba;
+    for (std::size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] >= 128 ? 255 : 0;
+  }
   SDL_Texture* texture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ABGR8888,
                                            SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (!texture) FatalError("Cannot make a texture for " + image.path + ": " + SDL_GetError());
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), image.width * 4);
+  SDL_UpdateTexture(texture, nullptr, cutAlpha ? cut.data() : image.rgba.data(), image.width * 4);
   return texture;
 }
 
