@@ -7,6 +7,7 @@
 #include "game/state.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 #include "test_support.h"
 
@@ -72,6 +73,62 @@ TEST_F(ProgramTest, DialogChoiceDecidesTheScreenMode) {
     At(kFirstTitleFlip, [] { headless::PressKey(kKeyEscape); });
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(fullScreen, c.fullScreen);
+  }
+}
+
+TEST_F(ProgramTest, AScreenModeOnTheCommandLineOpensItWithoutTheDialog) {
+  for (const auto& [option, full] : {std::pair{"--fullscreen", 1}, std::pair{"--windowed", 0}}) {
+    SCOPED_TRACE(option);
+    ResetAllState();
+    headless::ScriptGui({kChooseFullScreen, kChooseWindowed, kCloseDialog});  // never asked
+    fullScreen = 1 - full;
+    At(kFirstTitleFlip, [] { headless::PressKey(kKeyEscape); });
+    EXPECT_EQ(RunProgram(&message_, ParseCommandLine({option})), 0) << message_;
+    EXPECT_EQ(fullScreen, full);
+    EXPECT_TRUE(headless::GuiGadgets().empty()) << "no dialog";
+    EXPECT_EQ(flips_, kFirstTitleFlip) << "on to the title screen";
+    EXPECT_TRUE(ScoreFileSaved());
+  }
+}
+
+TEST_F(ProgramTest, HelpVersionAndUsageErrorsAnswerOnTheTerminalStartingNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, UsageText(), ""},
+      {{"--fullscreen", "--version"}, 0, VersionText(), ""},
+      {{"--help", "--version"}, 0, UsageText(), ""},
+      {{"--windowed", "--frobnicate", "--help"},
+       2,
+       "",
+       "zirkulon: unknown option '--frobnicate'\n" + UsageText()},
+      {{"--", "--help"}, 2, "", "zirkulon: unexpected argument '--help'\n" + UsageText()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    ResetAllState();
+    // Where a started platform would go.
+    headless::SetProgramFolder(dir_.string());
+    const auto before = std::filesystem::current_path();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = RunProgram(&message_, ParseCommandLine(c.arguments));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(out, c.out);
+    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(std::filesystem::current_path(), before) << "the platform did not start";
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(headless::GuiGadgets().empty());
+    EXPECT_FALSE(GraphicsOpen());
+    EXPECT_TRUE(headless::ImageLoads().empty());
+    EXPECT_TRUE(headless::AudioLog().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "appdata")) << "no file written";
+    EXPECT_EQ(flips_, 0);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <cstdio>
+
 #include "fame/score_file.h"
 #include "game/state.h"
 #include "instructions/instructions.h"
@@ -40,6 +42,19 @@ void ShowLoadingPicture() {
   const TImage loading = LoadImage("gfx\\loading.png", kDefaultImageFlags);
   DrawImage(loading, 270, 229);
   Flip();
+}
+
+// Answers --help, --version and usage errors on the terminal, ending the program; touches no
+// window, sound or file.
+void AnswerOnTerminal(const CommandLine& commandLine) {
+  if (!commandLine.error.empty()) {
+    std::fputs(("zirkulon: " + commandLine.error + "\n" + UsageText()).c_str(), stderr);
+    EndProgram(2);
+  }
+  if (commandLine.help || commandLine.version) {
+    std::fputs((commandLine.help ? UsageText() : VersionText()).c_str(), stdout);
+    EndProgram(0);
+  }
 }
 
 void CreateArrays() {
@@ -85,14 +100,18 @@ void LoadGame() {
   SetupLevels();
 }
 
-void RunZirkulon() {
+void RunZirkulon(const CommandLine& commandLine) {
+  AnswerOnTerminal(commandLine);
   StartPlatform();
   bulletList.Clear();
   explosionList.Clear();
   droppingList.Clear();
   SetAppTitle("Zirkulon");
 
-  AskScreenMode();
+  if (commandLine.screenMode == ScreenModeChoice::kAsk)
+    AskScreenMode();
+  else
+    fullScreen = commandLine.screenMode == ScreenModeChoice::kFullScreen ? 1 : 0;
 
   OpenGraphics(fullScreen == 1);
   SetWindowIcon("icon2.ico");
