@@ -8,6 +8,7 @@
 #include "game/state.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "shell/command_line.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "test_support.h"
@@ -69,6 +70,62 @@ TEST_F(ProgramTest, DialogChoiceDecidesTheScreenMode) {
   }
 }
 
+TEST_F(ProgramTest, AScreenModeOnTheCommandLineOpensItWithoutTheDialog) {
+  for (const auto& [option, full] : {std::pair{"--fullscreen", 1}, std::pair{"--windowed", 0}}) {
+    SCOPED_TRACE(option);
+    ResetAllState();
+    headless::ScriptGui({kChooseFullScreen, kChooseWindowed, kCloseDialog});  // never asked
+    fullScreen = 1 - full;
+    At(kFirstTitleFlip, [] { headless::PressKey(kKeyEscape); });
+    EXPECT_EQ(RunProgram(&message_, ParseCommandLine({option})), 0) << message_;
+    EXPECT_EQ(fullScreen, full);
+    EXPECT_TRUE(headless::GuiGadgets().empty()) << "no dialog";
+    EXPECT_EQ(flips_, kFirstTitleFlip) << "on to the title screen";
+    EXPECT_TRUE(ScoreFileSaved());
+  }
+}
+
+TEST_F(ProgramTest, HelpVersionAndUsageErrorsAnswerOnTheTerminalStartingNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, UsageText(), ""},
+      {{"--fullscreen", "--version"}, 0, VersionText(), ""},
+      {{"--help", "--version"}, 0, UsageText(), ""},
+      {{"--windowed", "--frobnicate", "--help"},
+       2,
+       "",
+       "zirkulon: unknown option '--frobnicate'\n" + UsageText()},
+      {{"--", "--help"}, 2, "", "zirkulon: unexpected argument '--help'\n" + UsageText()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    ResetAllState();
+    // Where a started platform would go.
+    headless::SetProgramFolder(dir_.string());
+    const auto before = std::filesystem::current_path();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = RunProgram(&message_, ParseCommandLine(c.arguments));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(out, c.out);
+    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(std::filesystem::current_path(), before) << "the platform did not start";
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(headless::GuiGadgets().empty());
+    EXPECT_FALSE(GraphicsOpen());
+    EXPECT_TRUE(headless::ImageLoads().empty());
+    EXPECT_TRUE(headless::AudioLog().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "appdata")) << "no file written";
+    EXPECT_EQ(flips_, 0);
+  }
+}
+
 TEST_F(ProgramTest, DialogIsGoneOncePlayIsPressed) {
   At(kFirstTitleFlip, [] { headless::PressKey(kKeyEscape); });
   EXPECT_EQ(Run(), 0);
@@ -102,8 +159,9 @@ TEST_F(ProgramTest, ClosingTheDialogEndsBeforeAnythingLoads) {
   EXPECT_EQ(gadgets, expected);
 }
 
-// The symbols' box starts as the settings file says; the file is written only when the player
-// leaves the dialog through Play with the box changed, so a player who never touches it gets none.
+// The symbols' box starts as the settings file says, or as the command line says for this run;
+// the file is written only when the player leaves the dialog through Play with the box changed,
+// so a player who never touches it gets none.
 TEST_F(ProgramTest, SymbolsChoiceIsKeptForTheNextStartOnlyOnceChanged) {
   const std::string kOn =
       "; Zirkulon's settings, written by the game\r\n[options]\r\nsymbols=on\r\n";
@@ -114,9 +172,10 @@ TEST_F(ProgramTest, SymbolsChoiceIsKeptForTheNextStartOnlyOnceChanged) {
     const char* name;
     std::optional<std::string> fileBefore;  // nullopt: no file
     std::vector<Step> steps;
-    bool boxAtStart;
-    int symbols;  // as the game plays, when it does
+    std::optional<bool> boxAtStart;  // nullopt: no dialog
+    int symbols;                     // as the game plays, when it does
     std::optional<std::string> fileAfter;
+    std::vector<std::string> arguments = {};
   };
   const Case cases[] = {
       {"never touched", std::nullopt, {kPressPlay}, false, 0, std::nullopt},
@@ -143,6 +202,24 @@ TEST_F(ProgramTest, SymbolsChoiceIsKeptForTheNextStartOnlyOnceChanged) {
        0,
        "symbols=on\n\x01\x02\n"},
       {"damaged, then ticked", "\xff\xfe", {kClickSymbols, kPressPlay}, false, 1, kOn},
+      // The command line's choice holds for one run; only a change in the box is kept.
+      {"--symbols, untouched", kOff, {kPressPlay}, true, 1, kOff, {"--symbols"}},
+      {"--no-symbols, untouched", kOn, {kPressPlay}, false, 0, kOn, {"--no-symbols"}},
+      {"--symbols, then cleared", kOn, {kClickSymbols, kPressPlay}, true, 0, kOff, {"--symbols"}},
+      {"--no-symbols, then ticked",
+       std::nullopt,
+       {kClickSymbols, kPressPlay},
+       false,
+       1,
+       kOn,
+       {"--no-symbols"}},
+      {"--symbols without the dialog",
+       kOff,
+       {kClickSymbols, kCloseDialog},
+       std::nullopt,
+       1,
+       kOff,
+       {"--windowed", "--symbols"}},
   };
   const std::string file = SettingsFilePath();
   for (const Case& c : cases) {
@@ -168,8 +245,8 @@ TEST_F(ProgramTest, SymbolsChoiceIsKeptForTheNextStartOnlyOnceChanged) {
       for (const auto& g : headless::GuiGadgets())
         if (g.label == "Symbols on balls" && !boxAtStart) boxAtStart = g.selected;
     });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(boxAtStart, std::optional<bool>(c.boxAtStart));
+    EXPECT_EQ(RunProgram(&message_, ParseCommandLine(c.arguments)), 0) << message_;
+    EXPECT_EQ(boxAtStart, c.boxAtStart);
     if (c.fileAfter)
       EXPECT_EQ(ReadFileBytes(file), *c.fileAfter);
     else

@@ -218,11 +218,11 @@ class FlipScript {
   std::map<int, std::function<void()>> actions_;
 };
 
-// Runs the whole program under the headless back end to its end; its exit status, and the
-// message it stopped with.
-inline int RunProgram(std::string* message = nullptr) {
+// Runs the whole program under the headless back end to its end, with the command line given;
+// its exit status, and the message it stopped with.
+inline int RunProgram(std::string* message = nullptr, const CommandLine& commandLine = {}) {
   try {
-    RunZirkulon();
+    RunZirkulon(commandLine);
   } catch (const headless::ProgramExit& exit) {
     if (message) *message = exit.message;
     return exit.status;

@@ -9,7 +9,7 @@
 void DrawBitmapText(const std::string& text, int x, int y, float scale) {
   SetScale(scale, scale);
   const float step = 8.0f * scale;
-  // Glyphs of no size, or of none that can be drawn, show nothing.
+  // Glyphs of no size show nothing, nor do those of a scale that is not a finite number.
   if (!(std::fabs(step) > 0.0f) || !std::isfinite(step)) return;
   // A glyph, turned about its top-left corner or not, lies within this distance of that corner.
   // Glyphs wholly off the screen are left out, so a text of any length costs what its visible

@@ -42,6 +42,7 @@ struct AudioState {
   bool sdlAudio = false;       // we initialised SDL's audio subsystem
   int rate = kDeviceRate;      // the device's rate; the silent driver keeps time at it too
   std::vector<TChannel> live;  // what the mixer sees; guarded by the device lock
+  MixLimiter limiter;          // the audio thread's alone
   int nextChannelId = 1;
   bool silentClockRunning = false;
   std::chrono::steady_clock::time_point silentClock;
@@ -74,7 +75,7 @@ void SDLCALL MixCallback(void* userdata, Uint8* stream, int length) {
   auto& state = *static_cast<AudioState*>(userdata);
   std::memset(stream, 0, static_cast<std::size_t>(length));
   const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(float));
-  MixChannels(state.live, state.rate, reinterpret_cast<float*>(stream), frames);
+  MixChannels(state.live, state.rate, reinterpret_cast<float*>(stream), frames, state.limiter);
 }
 
 // The silent driver catches up with the wall clock.
@@ -183,6 +184,7 @@ void StartAudio() {
   AudioState& state = State();
   if (state.device) return;
   state.rate = kDeviceRate;
+  state.limiter.gain = 1.0f;
   state.silentClockRunning = false;
   if (Headless()) return;
 

@@ -24,8 +24,11 @@ void CloseGraphics();
 SDL_Window* GameWindow();
 // Turns a position in the window into one on the 640x480 screen.
 void WindowToScreen(int& x, int& y);
-// Shows the last flipped frame again (the window was uncovered).
+// Shows the last flipped frame again (the window was uncovered or resized).
 void PresentLastFrame();
+// Switches the game window between full screen and a window (Alt+Enter, F11); coming back, the
+// window has its size from before.
+void SwitchFullScreen();
 // Sets the game window's icon from RGBA pixels.
 void SetGameWindowIcon(const unsigned char* rgba, int width, int height);
 // The flips so far (both back ends).

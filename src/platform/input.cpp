@@ -96,6 +96,11 @@ int VirtualKey(SDL_Keycode key) {
   }
 }
 
+bool SwitchesScreenMode(const SDL_Keysym& key) {
+  const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+  return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0);
+}
+
 // Latin-1 characters of UTF-8 text; other characters are dropped.
 void QueueUtf8(const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
@@ -119,6 +124,11 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const bool down = event.type == SDL_KEYDOWN;
+      // Alt+Enter and F11 switch the screen mode at any moment and are not the game's keys.
+      if (down && SwitchesScreenMode(event.key.keysym)) {
+        if (!event.key.repeat) SwitchFullScreen();
+        break;
+      }
       const int key = VirtualKey(event.key.keysym.sym);
       if (key) InjectKey(key, down, event.key.repeat != 0);
       // Backspace and Return type their control characters, with repeats like any typing.

@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <cstdio>
+
 #include "fame/score_file.h"
 #include "game/state.h"
 #include "instructions/instructions.h"
@@ -13,8 +15,8 @@
 namespace {
 
 // Asks for full screen or a window, and whether the balls carry symbols; closing the dialog ends
-// the program before anything loads. The symbols' box starts as the settings file left it, and a
-// changed choice is written back to the file for the next start.
+// the program before anything loads. The symbols' box starts with this run's choice, and a
+// change made in it is written to the settings file for the next start.
 void AskScreenMode() {
   modeWindow = CreateGuiWindow("Zirkulon screen mode", 220, 190);
   modePanel = CreatePanel("Select screen mode", 8, 8, 198, 80, modeWindow);
@@ -51,6 +53,19 @@ void ShowLoadingPicture() {
   const TImage loading = LoadImage("gfx\\loading.png", kDefaultImageFlags);
   DrawImage(loading, 270, 229);
   Flip();
+}
+
+// Answers --help, --version and usage errors on the terminal, ending the program; touches no
+// window, sound or file.
+void AnswerOnTerminal(const CommandLine& commandLine) {
+  if (!commandLine.error.empty()) {
+    std::fputs(("zirkulon: " + commandLine.error + "\n" + UsageText()).c_str(), stderr);
+    EndProgram(2);
+  }
+  if (commandLine.help || commandLine.version) {
+    std::fputs((commandLine.help ? UsageText() : VersionText()).c_str(), stdout);
+    EndProgram(0);
+  }
 }
 
 void CreateArrays() {
@@ -97,15 +112,22 @@ void LoadGame() {
   SetupLevels();
 }
 
-void RunZirkulon() {
+void RunZirkulon(const CommandLine& commandLine) {
+  AnswerOnTerminal(commandLine);
   StartPlatform();
   bulletList.Clear();
   explosionList.Clear();
   droppingList.Clear();
   SetAppTitle("Zirkulon");
 
+  // Symbols chosen on the command line hold for this run only: the dialog's box starts with them,
+  // and only a change made in the box is kept for later starts.
   LoadSettings();
-  AskScreenMode();
+  if (commandLine.symbols) ballSymbols = *commandLine.symbols ? 1 : 0;
+  if (commandLine.screenMode == ScreenModeChoice::kAsk)
+    AskScreenMode();
+  else
+    fullScreen = commandLine.screenMode == ScreenModeChoice::kFullScreen ? 1 : 0;
 
   OpenGraphics(fullScreen == 1);
   SetWindowIcon("icon2.ico");

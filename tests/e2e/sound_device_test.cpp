@@ -15,7 +15,9 @@ class SoundDeviceTest : public SessionFixture {
 TEST_F(SoundDeviceTest, WithoutOneOnlyOurOneLineIsPrinted) {
   // ALSA asked for a device that no machine has, so that this fails as on a machine without any
   // sound device; the library writes its own error lines on the way.
-  S().StartProgram({{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "zirkulon-no-such-device"}});
+  S().SetProgramEnv("SDL_AUDIODRIVER", "alsa");
+  S().SetProgramEnv("AUDIODEV", "zirkulon-no-such-device");
+  S().StartProgram();
   const auto dialog = S().WaitDialog();
   ASSERT_TRUE(dialog) << "no dialog \"Zirkulon screen mode\"";
   S().X().Close(*dialog);
