@@ -7,6 +7,13 @@
 
 namespace {
 
+// The arguments as a trace shows them, each in brackets.
+std::string Shown(const std::vector<std::string>& arguments) {
+  std::string shown;
+  for (const std::string& argument : arguments) shown += "[" + argument + "] ";
+  return shown;
+}
+
 struct Case {
   std::vector<std::string> arguments;
   ScreenModeChoice screenMode;
@@ -43,9 +50,7 @@ TEST(CommandLineTest, ReadsOptionsAndNamesTheFirstBadArgument) {
       {{"--version", "scores.dat"}, kAsk, false, true, "unexpected argument 'scores.dat'"},
   };
   for (const Case& c : cases) {
-    std::string shown;
-    for (const std::string& argument : c.arguments) shown += "[" + argument + "] ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(Shown(c.arguments));
     const CommandLine line = ParseCommandLine(c.arguments);
     EXPECT_EQ(line.screenMode, c.screenMode);
     EXPECT_EQ(line.help, c.help);
@@ -72,9 +77,7 @@ TEST(CommandLineTest, SymbolsOptionsTheLastCounting) {
       {{"--nosymbols"}, std::nullopt, "unknown option '--nosymbols'"},
   };
   for (const SymbolsCase& c : cases) {
-    std::string shown;
-    for (const std::string& argument : c.arguments) shown += "[" + argument + "] ";
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(Shown(c.arguments));
     const CommandLine line = ParseCommandLine(c.arguments);
     EXPECT_EQ(line.symbols, c.symbols);
     EXPECT_EQ(line.error, c.error);
