@@ -199,21 +199,7 @@ TEST_F(GameCompletedTest, AnyAnswerRestartsAtLevelOneWithTheScoreKept) {
 
 // The whole program: a termination request from the system while either screen is up ends it
 // with status 0 and the hall of fame saved.
-class ProgramEndTest : public HeadlessTest {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    headless::Start();  // the program opens its own graphics
-    ResetAllState();
-    setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
-    headless::ScriptGui({{GuiEventKind::kGadgetAction, "Play"}});
-  }
-  void TearDown() override {
-    ResetAllState();
-    unsetenv("XDG_DATA_HOME");
-    HeadlessTest::TearDown();
-  }
-};
+using ProgramEndTest = ProgramRunTest;
 
 TEST_F(ProgramEndTest, TerminationOnTheLevelEndOrCongratulationsScreenEndsTheProgram) {
   constexpr int kFirstTitleFlip = 3;  // after the black screen and the loading picture

@@ -52,10 +52,31 @@ TEST(CommandLineTest, ReadsOptionsAndNamesTheFirstBadArgument) {
   }
 }
 
+TEST(CommandLineTest, SymbolsAreForcedOnOrOffOnlyWhenAskedAndTheLastChoiceCounts) {
+  const struct {
+    std::vector<std::string> arguments;
+    int ballSymbols;
+  } cases[] = {
+      {{}, -1},
+      {{"--windowed"}, -1},
+      {{"--symbols"}, 1},
+      {{"--no-symbols"}, 0},
+      {{"--symbols", "--no-symbols"}, 0},
+      {{"--no-symbols", "--fullscreen", "--symbols"}, 1},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.ballSymbols, c.ballSymbols) << c.arguments.size() << " arguments";
+    EXPECT_EQ(line.error, "");
+  }
+  EXPECT_EQ(ParseCommandLine({"--symbols=1"}).error, "option '--symbols' takes no value");
+}
+
 TEST(CommandLineTest, TheUsageNamesEveryOptionAndTheVersionIsTheProjects) {
   const std::string usage = UsageText();
   EXPECT_EQ(usage.rfind("Usage: zirkulon [OPTION]...\n", 0), 0u) << usage;
-  for (const char* option : {"--fullscreen", "--windowed", "--help", "--version"}) {
+  for (const char* option :
+       {"--fullscreen", "--windowed", "--symbols", "--no-symbols", "--help", "--version"}) {
     EXPECT_NE(usage.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     EXPECT_EQ(ParseCommandLine({option}).error, "") << "the usage offers only what is read";
   }

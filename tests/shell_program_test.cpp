@@ -1,6 +1,7 @@
 // Whole runs of the program under the headless back end: dialog, start-up and title loop.
 #include <fstream>
 #include <map>
+#include <tuple>
 
 #include "e2e/child_process.h"
 #include "fame/score_file.h"
@@ -8,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "shell/command_line.h"
+#include "shell/settings_file.h"
 #include "shell/startup.h"
 #include "test_support.h"
 
@@ -18,29 +20,21 @@ const Step kChooseFullScreen{GuiEventKind::kGadgetAction, "Full screen"};
 const Step kChooseWindowed{GuiEventKind::kGadgetAction, "Windowed"};
 const Step kPressPlay{GuiEventKind::kGadgetAction, "Play"};
 const Step kCloseDialog{GuiEventKind::kWindowClose, "Zirkulon screen mode"};
+const Step kClickSymbols{GuiEventKind::kGadgetAction, "Symbols on balls"};
 
 // The first flip shows black, the second the loading picture; the title loop's first frame is
 // flip 3.
 constexpr int kFirstTitleFlip = 3;
 
-class ProgramTest : public HeadlessTest {
+class ProgramTest : public ProgramRunTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    // The program opens its own graphics.
-    headless::Start();
-    ResetAllState();
-    setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
+    ProgramRunTest::SetUp();
     headless::ScriptGui({kPressPlay});
     headless::OnFlip([this](int flip) {
       flips_ = flip;
       script_.Run(flip);
     });
-  }
-  void TearDown() override {
-    ResetAllState();
-    unsetenv("XDG_DATA_HOME");
-    HeadlessTest::TearDown();
   }
 
   // What to do after the given flip, before the next frame begins.
@@ -146,23 +140,105 @@ TEST_F(ProgramTest, ClosingTheDialogEndsBeforeAnythingLoads) {
   EXPECT_TRUE(headless::AudioLog().empty());
   EXPECT_FALSE(GraphicsOpen());
   EXPECT_FALSE(ScoreFileSaved());
-  const auto gadgets = headless::GuiGadgets();
-  ASSERT_EQ(gadgets.size(), 5u);
-  EXPECT_EQ(gadgets[0].label, "Zirkulon screen mode");
-  EXPECT_EQ(std::make_pair(gadgets[0].width, gadgets[0].height), std::make_pair(220, 160));
-  EXPECT_EQ(gadgets[1].label, "Select screen mode");
-  EXPECT_EQ(gadgets[2].tooltip, "This is not recommended for Windows 10");
-  EXPECT_EQ(std::make_pair(gadgets[3].x, gadgets[3].y), std::make_pair(34, 30));
-  EXPECT_EQ(gadgets[3].parentLabel, "Select screen mode");
-  EXPECT_EQ(gadgets[4].label, "Play");
-  EXPECT_EQ(gadgets[4].parentLabel, "Zirkulon screen mode");
+  // Every gadget: kind, label, place, size, parent and tooltip. The window has grown by the row
+  // of the symbols' box below the others, which keep their places and sizes.
+  using Row = std::tuple<std::string, std::string, int, int, int, int, std::string, std::string>;
+  const std::string window = "Zirkulon screen mode", panel = "Select screen mode";
+  const std::vector<Row> expected = {
+      {"window", window, 0, 0, 220, 190, "", ""},
+      {"panel", panel, 8, 8, 198, 80, window, ""},
+      {"radio", "Full screen", 34, 4, 120, 27, panel, "This is not recommended for Windows 10"},
+      {"radio", "Windowed", 34, 30, 120, 27, panel, "Recommended for Windows 10"},
+      {"button", "Play", 70, 92, 60, 34, window, ""},
+      {"check", "Symbols on balls", 44, 130, 160, 27, window,
+       "Recommended if red and green look alike to you"},
+  };
+  std::vector<Row> gadgets;
+  for (const auto& g : headless::GuiGadgets())
+    gadgets.emplace_back(g.kind, g.label, g.x, g.y, g.width, g.height, g.parentLabel, g.tooltip);
+  EXPECT_EQ(gadgets, expected);
+}
+
+// The symbols' box starts as the settings file says; the file is written only when the player
+// leaves the dialog through Play with the box changed, so a player who never touches it gets none.
+TEST_F(ProgramTest, SymbolsChoiceIsKeptForTheNextStartOnlyOnceChanged) {
+  const std::string kOn =
+      "; Zirkulon's settings, written by the game\r\n[options]\r\nsymbols=on\r\n";
+  const std::string kOff =
+      "; Zirkulon's settings, written by the game\r\n[options]\r\nsymbols=off\r\n";
+  const std::string kByHand = "symbols = 1\n";
+  struct Case {
+    const char* name;
+    std::optional<std::string> fileBefore;  // nullopt: no file
+    std::vector<Step> steps;
+    bool boxAtStart;
+    int symbols;  // as the game plays, when it does
+    std::optional<std::string> fileAfter;
+  };
+  const Case cases[] = {
+      {"never touched", std::nullopt, {kPressPlay}, false, 0, std::nullopt},
+      {"ticked and back",
+       std::nullopt,
+       {kClickSymbols, kClickSymbols, kPressPlay},
+       false,
+       0,
+       std::nullopt},
+      {"ticked, then the dialog closed",
+       std::nullopt,
+       {kClickSymbols, kCloseDialog},
+       false,
+       0,
+       std::nullopt},
+      {"ticked", std::nullopt, {kClickSymbols, kPressPlay}, false, 1, kOn},
+      {"kept on, untouched", kByHand, {kPressPlay}, true, 1, kByHand},
+      {"cleared", kOn, {kClickSymbols, kPressPlay}, true, 0, kOff},
+      {"kept off, untouched", kOff, {kPressPlay}, false, 0, kOff},
+      {"damaged, untouched",
+       "symbols=on\n\x01\x02\n",
+       {kPressPlay},
+       false,
+       0,
+       "symbols=on\n\x01\x02\n"},
+      {"damaged, then ticked", "\xff\xfe", {kClickSymbols, kPressPlay}, false, 1, kOn},
+  };
+  const std::string file = SettingsFilePath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+    if (c.fileBefore) {
+      std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+      WriteFileBytes(file, *c.fileBefore);
+    }
+    // A fresh platform, with no gadgets left of the run before.
+    headless::Stop();
+    headless::Start();
+    ResetAllState();
+    headless::ScriptGui(c.steps);
+    std::optional<bool> boxAtStart;
+    headless::OnFlip([&](int flip) {
+      if (flip != kFirstTitleFlip) return;
+      EXPECT_EQ(ballSymbols, c.symbols) << "in play";
+      headless::PressKey(kKeyEscape);
+    });
+    // The dialog first waits for the player once its gadgets are all made.
+    headless::OnGuiWait([&] {
+      for (const auto& g : headless::GuiGadgets())
+        if (g.label == "Symbols on balls" && !boxAtStart) boxAtStart = g.selected;
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(boxAtStart, std::optional<bool>(c.boxAtStart));
+    if (c.fileAfter)
+      EXPECT_EQ(ReadFileBytes(file), *c.fileAfter);
+    else
+      EXPECT_FALSE(std::filesystem::exists(file));
+  }
 }
 
 TEST_F(ProgramTest, StartUpLoadsInOrderWithTheRightHandles) {
   At(kFirstTitleFlip, [] { headless::PressKey(kKeyEscape); });
   EXPECT_EQ(Run(), 0);
   const auto& loads = headless::ImageLoads();
-  ASSERT_EQ(loads.size(), 13u);
+  ASSERT_EQ(loads.size(), 14u);
   EXPECT_EQ(loads[0].path, "gfx\\loading.png");
   EXPECT_EQ(loads[0].flipsBefore, 1) << "loaded after the first flip";
   for (std::size_t i = 1; i < loads.size(); ++i)
@@ -172,8 +248,9 @@ TEST_F(ProgramTest, StartUpLoadsInOrderWithTheRightHandles) {
       {"gfx\\bg.jpg", false},          {"gfx\\bullet_speed_meter.png", false},
       {"gfx\\aim.png", false},         {"gfx\\plimsotte_8x8.png", false},
       {"gfx\\ball.png", true},         {"gfx\\bullet.png", true},
-      {"gfx\\explosion2.png", true},   {"gfx\\object.png", true},
-      {"gfx\\object2.png", true},      {"gfx\\object3.png", true}};
+      {"gfx\\explosion2.png", true},   {"gfx\\symbols.png", true},
+      {"gfx\\object.png", true},       {"gfx\\object2.png", true},
+      {"gfx\\object3.png", true}};
   for (std::size_t i = 1; i < loads.size(); ++i) {
     SCOPED_TRACE(loads[i].path);
     ASSERT_TRUE(centred.count(loads[i].path));

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/state.h"
 #include "pixel_types.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -183,6 +184,23 @@ class HeadlessTest : public TempFolderTest {
   void TearDown() override {
     headless::Stop();
     TempFolderTest::TearDown();
+  }
+};
+
+// A headless platform for whole runs of the program, which opens its own graphics: the game's
+// state as before the first run, and a data folder of the test's own.
+class ProgramRunTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    headless::Start();
+    ResetAllState();
+    setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
+  }
+  void TearDown() override {
+    ResetAllState();
+    unsetenv("XDG_DATA_HOME");
+    HeadlessTest::TearDown();
   }
 };
 

@@ -2,12 +2,11 @@
 
 #include "fame/hall_of_fame.h"
 #include "game/state.h"
-#include "platform/os.h"
 #include "platform/stream.h"
 
 namespace {
 
-std::function<std::unique_ptr<TStream>(const std::string&, std::string&)> scoreWriteOpener;
+UniqueStreamCreator scoreWriteOpener;
 
 // The file at start-up existed but did not hold a table; its bytes are kept before a save
 // replaces it.
@@ -15,12 +14,6 @@ bool loadedFileDamaged = false;
 // The file at start-up existed but could not be read (no permission, or no regular file): it may
 // hold a table all the same, so the session's table is never saved over it.
 bool loadedFileUnreadable = false;
-
-std::string ScoreFolder() {
-  std::string appDir = GetUserAppDir();
-  if (appDir.empty()) return "";
-  return PlatformPath(appDir + "\\Zirkulon");
-}
 
 // Writes the whole table; false when any byte of it could not be written.
 bool WriteTable(TStream& stream) {
@@ -49,11 +42,13 @@ void KeepDamagedFile(const std::string& path) {
   if (!ok) DeleteFile(copy);
 }
 
-std::string FolderOf(const std::string& path) {
-  return path.substr(0, path.rfind('/'));
-}
-
 }  // namespace
+
+std::string ScoreFolder() {
+  std::string appDir = GetUserAppDir();
+  if (appDir.empty()) return "";
+  return PlatformPath(appDir + "\\Zirkulon");
+}
 
 std::string ScoreFilePath() {
   const std::string folder = ScoreFolder();
@@ -101,34 +96,14 @@ void SaveHallOfFame() {
   if (!CreateFolders(ScoreFolder())) return;
 
   // Through a link the table is kept where the link points, and the link stays. A file the
-  // player made read-only, or anything but a file, is left as it is.
-  const std::string target = os::FollowLinks(path);
-  const os::FileKind kind = target.empty() ? os::FileKind::kOther : os::KindOf(target);
-  if (kind != os::FileKind::kNone && kind != os::FileKind::kWritable) return;
+  // player made read-only, or anything but a file, is left as it is, damaged or not.
+  if (SaveTarget(path).empty()) return;
 
-  // What saves killed before they finished left behind.
-  RemoveAbandonedUniqueFiles(target);
+  // What copies killed before they finished left behind.
   RemoveAbandonedUniqueFiles(path + ".damaged");
-
   if (loadedFileDamaged) KeepDamagedFile(path);
 
-  // The table goes to a file of this save's own beside the old one (two programs saving at once
-  // never share one) and takes the old one's place only once it is complete and on the disk, so
-  // a failed save never leaves a short file behind.
-  std::string temporary;
-  std::unique_ptr<TStream> stream = scoreWriteOpener ? scoreWriteOpener(target, temporary)
-                                                     : CreateUniqueStream(target, temporary);
-  if (!stream) return;
-  if (kind == os::FileKind::kWritable) os::CopyPermissions(target, temporary);
-  bool ok = WriteTable(*stream) && stream->Sync();
-  // Renamed while still open: until then, no other program's save takes it for a leftover.
-  ok = ok && RenameFile(temporary, target);
-  stream->Close();
-  if (!ok) {
-    DeleteFile(temporary);
-    return;
-  }
-  // The new name itself must reach the disk too, or a power cut could bring the old file back.
-  SyncFolder(FolderOf(target));
-  loadedFileDamaged = false;
+  // A failed save never leaves a short file behind: the old table stays until the new one is
+  // complete and on the disk.
+  if (SaveFileSafely(path, WriteTable, scoreWriteOpener)) loadedFileDamaged = false;
 }

@@ -150,6 +150,36 @@ void RemoveAbandonedUniqueFiles(const std::string& path) {
   }
 }
 
+std::string SaveTarget(const std::string& path) {
+  const std::string target = os::FollowLinks(PlatformPath(path));
+  if (target.empty()) return "";
+  const os::FileKind kind = os::KindOf(target);
+  return kind == os::FileKind::kNone || kind == os::FileKind::kWritable ? target : "";
+}
+
+bool SaveFileSafely(const std::string& path, const std::function<bool(TStream&)>& write,
+                    const UniqueStreamCreator& create) {
+  const std::string target = SaveTarget(path);
+  if (target.empty()) return false;
+  RemoveAbandonedUniqueFiles(target);
+  std::string temporary;
+  std::unique_ptr<TStream> stream =
+      create ? create(target, temporary) : CreateUniqueStream(target, temporary);
+  if (!stream) return false;
+  if (os::KindOf(target) == os::FileKind::kWritable) os::CopyPermissions(target, temporary);
+  bool ok = write(*stream) && stream->Sync();
+  // Renamed while still open: until then, no other program's save takes it for a leftover.
+  ok = ok && RenameFile(temporary, target);
+  stream->Close();
+  if (!ok) {
+    DeleteFile(temporary);
+    return false;
+  }
+  // The new name itself must reach the disk too, or a power cut could bring the old file back.
+  SyncFolder(target.substr(0, target.rfind('/')));
+  return true;
+}
+
 std::string GetUserAppDir() {
   std::string dir = os::AppDataFolder();
   while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();

@@ -14,6 +14,10 @@ const Option kOptions[] = {
      [](CommandLine& line) { line.screenMode = ScreenModeChoice::kFullScreen; }},
     {"--windowed", "start in a 640x480 window at once, without the dialog",
      [](CommandLine& line) { line.screenMode = ScreenModeChoice::kWindowed; }},
+    {"--symbols", "symbols on the balls for this run, whatever the dialog last chose",
+     [](CommandLine& line) { line.ballSymbols = 1; }},
+    {"--no-symbols", "no symbols on the balls for this run",
+     [](CommandLine& line) { line.ballSymbols = 0; }},
     {"--help", "show this help and end", [](CommandLine& line) { line.help = true; }},
     {"--version", "show the version and end", [](CommandLine& line) { line.version = true; }},
 };

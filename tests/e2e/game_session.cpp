@@ -13,12 +13,13 @@ namespace e2e {
 namespace {
 
 // Where the dialog's gadgets lie in its client area: the group box at (8, 8), its buttons below
-// its caption line, and Play under the box.
+// its caption line, Play under the box and the symbols' check box under Play.
 constexpr int kPanelX = 8 + 2, kPanelY = 8 + 16;
 const std::pair<std::string, Rect> kDialogButtons[] = {
     {"Full screen", {kPanelX + 34, kPanelY + 4, 120, 27}},
     {"Windowed", {kPanelX + 34, kPanelY + 30, 120, 27}},
     {"Play", {70, 92, 60, 34}},
+    {"Symbols on balls", {44, 130, 160, 27}},
 };
 
 fs::path MakeFolder() {

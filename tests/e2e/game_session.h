@@ -55,6 +55,7 @@ class GameSession {
   const fs::path& Home() const { return home_; }
   const fs::path& DataHome() const { return dataHome_; }
   fs::path ScoreFile() const { return dataHome_ / "Zirkulon" / "scores.dat"; }
+  fs::path SettingsFile() const { return dataHome_ / "Zirkulon" / "settings.ini"; }
 
   // Starts the program with the arguments; the environment set before applies to every start.
   void StartProgram(const std::vector<std::string>& arguments = {});
@@ -69,7 +70,7 @@ class GameSession {
   // The folder of the session's own files, removed with the session.
   const fs::path& Folder() const { return folder_; }
 
-  // The dialog: found, a radio button chosen by its label, Play pressed.
+  // The dialog: found, a radio button chosen or the check box clicked by its label, Play pressed.
   std::optional<WindowId> WaitDialog();
   void ChooseInDialog(WindowId dialog, const std::string& label);
   void PressPlay(WindowId dialog);
