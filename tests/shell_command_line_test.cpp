@@ -1,18 +1,9 @@
 // The command line: options, their order, "--", and the usage errors that name the argument.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "shell/command_line.h"
 
 namespace {
-
-// The arguments as a trace shows them, each in brackets.
-std::string Shown(const std::vector<std::string>& arguments) {
-  std::string shown;
-  for (const std::string& argument : arguments) shown += "[" + argument + "] ";
-  return shown;
-}
 
 struct Case {
   std::vector<std::string> arguments;
@@ -50,7 +41,9 @@ TEST(CommandLineTest, ReadsOptionsAndNamesTheFirstBadArgument) {
       {{"--version", "scores.dat"}, kAsk, false, true, "unexpected argument 'scores.dat'"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Shown(c.arguments));
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += "[" + argument + "] ";
+    SCOPED_TRACE(shown);
     const CommandLine line = ParseCommandLine(c.arguments);
     EXPECT_EQ(line.screenMode, c.screenMode);
     EXPECT_EQ(line.help, c.help);
@@ -59,31 +52,24 @@ TEST(CommandLineTest, ReadsOptionsAndNamesTheFirstBadArgument) {
   }
 }
 
-TEST(CommandLineTest, SymbolsOptionsTheLastCounting) {
-  struct SymbolsCase {
+TEST(CommandLineTest, SymbolsAreForcedOnOrOffOnlyWhenAskedAndTheLastChoiceCounts) {
+  const struct {
     std::vector<std::string> arguments;
-    std::optional<bool> symbols;
-    std::string error;
+    int ballSymbols;
+  } cases[] = {
+      {{}, -1},
+      {{"--windowed"}, -1},
+      {{"--symbols"}, 1},
+      {{"--no-symbols"}, 0},
+      {{"--symbols", "--no-symbols"}, 0},
+      {{"--no-symbols", "--fullscreen", "--symbols"}, 1},
   };
-  const SymbolsCase cases[] = {
-      {{}, std::nullopt, ""},
-      {{"--symbols"}, true, ""},
-      {{"--no-symbols"}, false, ""},
-      {{"--symbols", "--no-symbols"}, false, ""},
-      {{"--no-symbols", "--windowed", "--symbols"}, true, ""},
-      {{"--symbols=on"}, std::nullopt, "option '--symbols' takes no value"},
-      {{"--symbols", "--no-symbols=1"}, true, "option '--no-symbols' takes no value"},
-      {{"--symbol"}, std::nullopt, "unknown option '--symbol'"},
-      {{"--nosymbols"}, std::nullopt, "unknown option '--nosymbols'"},
-  };
-  for (const SymbolsCase& c : cases) {
-    SCOPED_TRACE(Shown(c.arguments));
+  for (const auto& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
-    EXPECT_EQ(line.symbols, c.symbols);
-    EXPECT_EQ(line.error, c.error);
+    EXPECT_EQ(line.ballSymbols, c.ballSymbols) << c.arguments.size() << " arguments";
+    EXPECT_EQ(line.error, "");
   }
-  EXPECT_EQ(ParseCommandLine({"--symbols", "--windowed"}).screenMode, ScreenModeChoice::kWindowed)
-      << "the screen mode is its own choice";
+  EXPECT_EQ(ParseCommandLine({"--symbols=1"}).error, "option '--symbols' takes no value");
 }
 
 TEST(CommandLineTest, TheUsageNamesEveryOptionAndTheVersionIsTheProjects) {

@@ -14,10 +14,10 @@ const Option kOptions[] = {
      [](CommandLine& line) { line.screenMode = ScreenModeChoice::kFullScreen; }},
     {"--windowed", "start in a 640x480 window at once, without the dialog",
      [](CommandLine& line) { line.screenMode = ScreenModeChoice::kWindowed; }},
-    {"--symbols", "a symbol on every ball for this run, whatever the dialog keeps",
-     [](CommandLine& line) { line.symbols = true; }},
+    {"--symbols", "symbols on the balls for this run, whatever the dialog last chose",
+     [](CommandLine& line) { line.ballSymbols = 1; }},
     {"--no-symbols", "no symbols on the balls for this run",
-     [](CommandLine& line) { line.symbols = false; }},
+     [](CommandLine& line) { line.ballSymbols = 0; }},
     {"--help", "show this help and end", [](CommandLine& line) { line.help = true; }},
     {"--version", "show the version and end", [](CommandLine& line) { line.version = true; }},
 };
@@ -68,8 +68,7 @@ std::string UsageText() {
     text += "  " + name + option.help + "\n";
   }
   text +=
-      "\nWithout --fullscreen or --windowed a dialog asks for the screen mode, and whether\n"
-      "the balls carry symbols (a choice it keeps for the next start).\n"
+      "\nWithout --fullscreen or --windowed a dialog asks for the screen mode.\n"
       "Alt+Enter or F11 switches between full screen and the window at any time.\n"
       "The manual page zirkulon(6) tells the keys and the files.\n";
   return text;

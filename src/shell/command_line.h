@@ -3,7 +3,6 @@
 // Long options only, GNU style: "--" ends the options, and the program takes no other arguments.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +10,9 @@ enum class ScreenModeChoice { kAsk, kFullScreen, kWindowed };
 
 struct CommandLine {
   ScreenModeChoice screenMode = ScreenModeChoice::kAsk;  // the last of the two options counts
-  // Symbols on the balls for this run only, the last of the two options counting; none: as the
-  // settings file says.
-  std::optional<bool> symbols;
+  // Symbols on the balls for this run only: 1 on, 0 off, -1 as the settings file says. The last
+  // of the two options counts.
+  int ballSymbols = -1;
   bool help = false;
   bool version = false;
   // A usage error naming the argument ("unknown option '--x'"); empty when the line is good.

@@ -15,8 +15,8 @@
 namespace {
 
 // Asks for full screen or a window, and whether the balls carry symbols; closing the dialog ends
-// the program before anything loads. The symbols' box starts with this run's choice, and a
-// change made in it is written to the settings file for the next start.
+// the program before anything loads. The symbols' box starts as the settings file left it, and a
+// changed choice is written back to the file for the next start.
 void AskScreenMode() {
   modeWindow = CreateGuiWindow("Zirkulon screen mode", 220, 190);
   modePanel = CreatePanel("Select screen mode", 8, 8, 198, 80, modeWindow);
@@ -120,10 +120,9 @@ void RunZirkulon(const CommandLine& commandLine) {
   droppingList.Clear();
   SetAppTitle("Zirkulon");
 
-  // Symbols chosen on the command line hold for this run only: the dialog's box starts with them,
-  // and only a change made in the box is kept for later starts.
   LoadSettings();
-  if (commandLine.symbols) ballSymbols = *commandLine.symbols ? 1 : 0;
+  // Before the dialog, so that its box shows what this run will do; an untouched box saves nothing.
+  if (commandLine.ballSymbols >= 0) ballSymbols = commandLine.ballSymbols;
   if (commandLine.screenMode == ScreenModeChoice::kAsk)
     AskScreenMode();
   else
