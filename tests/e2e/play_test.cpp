@@ -1,5 +1,6 @@
 // A game played through the real window: the ring turns, the mouse aims, the button charges and
 // fires, P pauses, Escape leaves.
+#include <csignal>
 #include <thread>
 
 #include "e2e/game_session.h"
@@ -89,13 +90,18 @@ TEST_P(PlayTest, TheMouseAimsTheButtonChargesAndReleasingFires) {
   const Picture charged = S().GameFrame();
 
   // The bullet flies from the cannon at (250, 460) towards the cross, leftwards: where the
-  // picture differs from the one before the shot, further left from look to look.
+  // picture differs from the one before the shot, further left from look to look. The program
+  // is stopped while each picture is read, so that it moves on by a few frames between looks
+  // however slowly the pictures come on a busy machine.
   S().X().Button(1, false);
   const Rect path{70, 400, 170, 70};
   std::vector<int> seenAt;
   const auto deadline = Clock::now() + milliseconds(3000);
   while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(20));
+    S().Program().Signal(SIGSTOP);
     const Picture frame = S().GameFrame();
+    S().Program().Signal(SIGCONT);
     if (frame.width != kGameWidth) break;
     long sumX = 0;
     int changed = 0;
