@@ -54,8 +54,8 @@ std::unique_ptr<TStream> WriteStream(const std::string& path);
 // exists; its name goes to `created`. nullptr when no such file can be created.
 std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string& created);
 
-// %APPDATA% on Windows, else $XDG_DATA_HOME or $HOME/.local/share; no trailing separator. Empty
-// when it cannot be determined.
+// Where the system keeps its users' program data ($XDG_DATA_HOME or $HOME/.local/share, %APPDATA%);
+// no trailing separator. Empty when it cannot be determined.
 std::string GetUserAppDir();
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
@@ -65,5 +65,5 @@ bool DeleteFile(const std::string& path);
 // Copies the bytes of `from` to `to`, replacing what `to` held; false on failure.
 bool CopyFileBytes(const std::string& from, const std::string& to);
 // Flushes the folder's list of names to the disk, so a rename in it survives a power cut; false
-// on failure (nothing to do on Windows).
+// on failure.
 bool SyncFolder(const std::string& path);
