@@ -1,6 +1,7 @@
 // The few POSIX calls that the tests use and Windows lacks, for the tests' Windows build (made
 // part of every test file there). The tests point the game's data folder at a folder of their own
-// through XDG_DATA_HOME, as on Linux; on Windows the game reads %APPDATA%, so that variable follows.
+// through XDG_DATA_HOME, as on Linux; on Windows the game reads %APPDATA%, so that variable
+// follows.
 #pragma once
 
 extern "C" {

@@ -1,0 +1,256 @@
+// The operating-system functions for Windows. Paths arrive as UTF-8 and go to the system's wide
+// (UTF-16) calls, so a user or folder name in any script works.
+#include <fcntl.h>
+#include <io.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+// windows.h makes CopyFile and ReplaceFile macros for its own calls; ours are plain names.
+#undef CopyFile
+#undef ReplaceFile
+
+#include "platform/os.h"
+
+namespace os {
+
+namespace {
+
+std::atomic<void (*)()> terminationRequest{nullptr};
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                         static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                      wide.data(), length);
+  return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
+                      nullptr, nullptr);
+  return text;
+}
+
+// A path that the conversion lost (not UTF-8) opens nothing rather than some other file.
+std::FILE* OpenWide(const std::string& path, const wchar_t* mode) {
+  const std::wstring wide = Wide(path);
+  return wide.empty() ? nullptr : _wfopen(wide.c_str(), mode);
+}
+
+HANDLE FileHandle(std::FILE* file) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+}
+
+// "C:\..." or "\\server\...": a relative folder in the variable is no place to keep anything.
+bool Absolute(const std::wstring& path) {
+  return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
+         path.starts_with(L"\\\\");
+}
+
+std::wstring FromEnv(const wchar_t* name) {
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+  if (length == 0 || length >= size) return {};
+  value.resize(length);
+  return value;
+}
+
+// A logged-off or shut-down Windows ends the program soon after these calls return, so each
+// waits (a bounded time) for the game to save its table and end the program itself.
+constexpr DWORD kSaveTime = 10000;
+
+void RequestTerminationAndWait() {
+  if (auto request = terminationRequest.load()) request();
+  Sleep(kSaveTime);
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    if (auto request = terminationRequest.load()) request();
+    return TRUE;
+  }
+  RequestTerminationAndWait();  // the console closes, or the user logs off, or Windows shuts down
+  return TRUE;
+}
+
+// A window program hears of a log-off or shut-down through its top-level windows: this hidden one,
+// with a thread of its own, so that it answers whatever the game's own thread is doing.
+LRESULT CALLBACK SessionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_QUERYENDSESSION) return TRUE;
+  if (message == WM_ENDSESSION) {
+    if (wParam) RequestTerminationAndWait();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+DWORD WINAPI WatchSession(LPVOID) {
+  WNDCLASSW type{};
+  type.lpfnWndProc = SessionWindowProc;
+  type.hInstance = GetModuleHandleW(nullptr);
+  type.lpszClassName = L"ZirkulonSessionWatch";
+  if (!RegisterClassW(&type)) return 1;
+  if (!CreateWindowExW(0, type.lpszClassName, L"Zirkulon", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                       type.hInstance, nullptr))
+    return 1;
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  return 0;
+}
+
+}  // namespace
+
+std::FILE* OpenForReading(const std::string& path) {
+  return OpenWide(path, L"rb");
+}
+
+std::FILE* OpenForWriting(const std::string& path) {
+  return OpenWide(path, L"wb");
+}
+
+std::FILE* CreateNewFile(const std::string& path, bool& nameTaken) {
+  nameTaken = false;
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) return nullptr;
+  // CREATE_NEW: a name another program is writing is never opened twice.
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    DeleteFileW(wide.c_str());
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(fd, "wb");
+  if (!file) {
+    _close(fd);
+    DeleteFileW(wide.c_str());
+  }
+  return file;
+}
+
+std::int64_t OpenFileSize(std::FILE* file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(FileHandle(file), &info)) return -1;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -1;
+  return static_cast<std::int64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+}
+
+bool SyncFile(std::FILE* file) {
+  return FlushFileBuffers(FileHandle(file)) != 0;
+}
+
+// Windows keeps a folder's names on the disk with the rename itself (ReplaceFile below writes
+// through); a folder cannot be flushed on its own.
+bool SyncFolder(const std::string&) {
+  return true;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  const std::wstring source = Wide(from), target = Wide(to);
+  if (source.empty() || target.empty()) return false;
+  // ReplaceFileW keeps what the old file had of its own (its permissions, its attributes, its
+  // creation time) and never leaves the name without a complete file. Only a missing old file
+  // needs the plain move.
+  if (ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                   nullptr, nullptr))
+    return true;
+  if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+  return MoveFileExW(source.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool RemoveFile(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  return !wide.empty() && DeleteFileW(wide.c_str()) != 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  const std::wstring source = Wide(from), target = Wide(to);
+  return !source.empty() && !target.empty() && CopyFileW(source.c_str(), target.c_str(), FALSE);
+}
+
+bool CreateFolders(const std::string& path) {
+  const std::filesystem::path folder(Wide(path));
+  if (folder.empty()) return false;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error);
+}
+
+// %APPDATA% when it names an absolute folder, else the roaming application-data folder that the
+// system knows for the user.
+std::string AppDataFolder() {
+  const std::wstring fromEnv = FromEnv(L"APPDATA");
+  if (Absolute(fromEnv)) return Utf8(fromEnv);
+  PWSTR known = nullptr;
+  std::string folder;
+  if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &known) == S_OK)
+    folder = Utf8(known);
+  CoTaskMemFree(known);
+  return folder;
+}
+
+std::string ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return "";
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // cut off: a longer buffer
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return "";
+  return Utf8(path.substr(0, slash + 1));
+}
+
+bool SetWorkingFolder(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  return !wide.empty() && SetCurrentDirectoryW(wide.c_str()) != 0;
+}
+
+void CatchTerminationRequests(void (*request)()) {
+  const bool first = terminationRequest.exchange(request) == nullptr;
+  if (!first) return;
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+  if (HANDLE thread = CreateThread(nullptr, 0, WatchSession, nullptr, 0, nullptr))
+    CloseHandle(thread);
+}
+
+std::int64_t ProcessCpuTime() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  auto ticks = [](const FILETIME& time) {
+    return static_cast<std::int64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+  };
+  return (ticks(kernel) + ticks(user)) * 100;  // FILETIME counts 100 ns
+}
+
+// Windows shows its GPUs only through the graphics drivers themselves.
+bool GpuDeviceVisible() {
+  return true;
+}
+
+}  // namespace os
