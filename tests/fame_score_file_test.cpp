@@ -1,122 +1,23 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "fame/hall_of_fame.h"
 #include "fame/score_file.h"
+#include "fame_file_support.h"
 #include "game/state.h"
 #include "platform/stream.h"
 #include "test_support.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-struct Row {
-  std::string name;
-  int score, maxInARow, rounds;
-  bool operator==(const Row&) const = default;
-};
-
-void PrintTo(const Row& row, std::ostream* out) {
-  *out << "{" << ::testing::PrintToString(row.name) << ", " << row.score << ", " << row.maxInARow
-       << ", " << row.rounds << "}";
-}
-
-const std::vector<Row> kDefaults = {
-    {"QUILBO", 500, 5, 0}, {"VORKA", 300, 4, 0}, {"PLOXEN", 250, 4, 0},  {"TRUMIKA", 200, 4, 0},
-    {"ZEBRO", 150, 4, 0},  {"WUMP", 100, 4, 0},  {"GRAFENOX", 50, 4, 0},
-};
-
-std::vector<Row> Table() {
-  std::vector<Row> rows;
-  for (int i = 0; i < kFameRows; ++i) {
-    rows.push_back({fameNames[i], fameScores[i], fameMaxInARow[i], fameRounds[i]});
-  }
-  return rows;
-}
-
-void SetTable(const std::vector<Row>& rows) {
-  fameNames.assign(kFameRows, "");
-  fameScores.assign(kFameRows, 0);
-  fameMaxInARow.assign(kFameRows, 0);
-  fameRounds.assign(kFameRows, 0);
-  for (int i = 0; i < kFameRows; ++i) {
-    fameNames[i] = rows[i].name;
-    fameScores[i] = rows[i].score;
-    fameMaxInARow[i] = rows[i].maxInARow;
-    fameRounds[i] = rows[i].rounds;
-  }
-}
-
-std::string Int(std::uint32_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-          static_cast<char>(v >> 24)};
-}
-
-// The file bytes of a table as the game writes them.
-std::string Bytes(const std::vector<Row>& rows, const std::string& lineEnd = "\r\n") {
-  std::string bytes;
-  for (const Row& row : rows) {
-    bytes += row.name + lineEnd + Int(row.score) + Int(row.maxInARow) + Int(row.rounds);
-  }
-  return bytes;
-}
-
-// Something that is neither the defaults nor any file's table, to see what a load replaced.
-const std::vector<Row> kBefore(kFameRows, Row{"BEFORE", 9, 9, 9});
-// A third table, for saves that must be told from the others.
-const std::vector<Row> kOther = {
-    {"ANOTHER", 1, 2, 3}, {"B", 4, 5, 6}, {"", 7, 8, 9},          {"DD", 10, 11, 12},
-    {"E", -1, -2, -3},    {"F", 0, 0, 0}, {"GGGGGGGG", 99, 1, 1},
-};
-
-// Each test gets its own application-data folder (through XDG_DATA_HOME) so the player's real
-// file is never touched, and the table starts as kBefore.
-class FameFileTest : public TempFolderTest {
- protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
-    appDir_ = dir_ / "appdata";
-    setenv("XDG_DATA_HOME", appDir_.c_str(), 1);
-    setenv("HOME", (dir_ / "home").c_str(), 1);
-    folder_ = appDir_ / "Zirkulon";
-    file_ = folder_ / "scores.dat";
-    SetTable(kBefore);
-  }
-  void TearDown() override {
-    SetScoreWriteOpener(nullptr);
-    TempFolderTest::TearDown();
-  }
-
-  void WriteFile(const std::string& bytes) {
-    fs::create_directories(folder_);
-    WriteFileBytes(file_, bytes);
-  }
-  std::string FileBytes() const { return ReadFileBytes(file_); }
-  // The names in the game's folder.
-  std::set<std::string> FolderNames() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_))
-      names.insert(entry.path().filename().string());
-    return names;
-  }
-
-  SavedEnv savedEnv_{"XDG_DATA_HOME", "HOME"};
-  fs::path appDir_, folder_, file_;
-};
 
 TEST_F(FameFileTest, TheFileLiesInTheGamesFolderOfTheApplicationDataFolder) {
   EXPECT_EQ(ScoreFilePath(), file_.string());
@@ -291,31 +192,7 @@ TEST_F(FameFailedSaveTest, ASuccessfulSaveReplacesTheFile) {
   EXPECT_EQ(FolderNames(), std::set<std::string>{"scores.dat"});
 }
 
-// Two programs that save at once, and saves cut off at any moment.
-class FameSaveRaceTest : public FameFileTest {
- protected:
-  // A child process that saves `rows` (alternating with `other`, when given) `times` times, or
-  // for ever with times < 0, writing a byte to `report` (when given) after each save; it never
-  // returns.
-  pid_t StartSaver(const std::vector<Row>& rows, const std::vector<Row>* other, int times,
-                   int report = -1) {
-    const pid_t child = fork();
-    if (child != 0) return child;
-    for (int i = 0; times < 0 || i < times; ++i) {
-      SetTable(other && i % 2 ? *other : rows);
-      SaveHallOfFame();
-      if (report >= 0 && write(report, "s", 1) != 1) _exit(1);
-    }
-    _exit(0);
-  }
-  // The file holds one of the two tables, byte for byte.
-  void ExpectOneOf(const std::string& a, const std::string& b, const std::string& when) {
-    const std::string bytes = FileBytes();
-    EXPECT_TRUE(bytes == a || bytes == b) << when << ": " << ::testing::PrintToString(bytes);
-  }
-};
-
-TEST_F(FameSaveRaceTest, ASaveLeavesAnotherProgramsTemporaryFileAlone) {
+TEST_F(FameFileTest, ASaveLeavesAnotherProgramsTemporaryFileAlone) {
   // What a save of another program (or of an older version of the game) is writing just now.
   fs::create_directories(folder_);
   WriteFileBytes(folder_ / "scores.dat.tmp", "half a tab");
@@ -323,56 +200,6 @@ TEST_F(FameSaveRaceTest, ASaveLeavesAnotherProgramsTemporaryFileAlone) {
   SaveHallOfFame();
   EXPECT_EQ(FileBytes(), Bytes(kOther));
   EXPECT_EQ(ReadFileBytes(folder_ / "scores.dat.tmp"), "half a tab");
-}
-
-TEST_F(FameSaveRaceTest, TwoProgramsSavingAtOnceEachLeaveAWholeTable) {
-  const std::string a = Bytes(kDefaults), b = Bytes(kOther);
-  const pid_t first = StartSaver(kDefaults, nullptr, 100);
-  const pid_t second = StartSaver(kOther, nullptr, 100);
-  ASSERT_GT(first, 0);
-  ASSERT_GT(second, 0);
-  // Every look at the file while they save finds one whole table.
-  int running = 2, looks = 0;
-  while (running > 0) {
-    for (pid_t child : {first, second}) {
-      int status = 0;
-      if (waitpid(child, &status, WNOHANG) == child) {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        --running;
-      }
-    }
-    if (fs::exists(file_)) {
-      ExpectOneOf(a, b, "look " + std::to_string(looks));
-      if (HasFailure()) break;
-    }
-    ++looks;
-  }
-  for (pid_t child : {first, second}) waitpid(child, nullptr, 0);
-  ExpectOneOf(a, b, "at the end");
-  EXPECT_EQ(FolderNames(), std::set<std::string>{"scores.dat"}) << "no temporary file is left";
-}
-
-TEST_F(FameSaveRaceTest, ASaveKilledAtAnyMomentLeavesOneWholeTable) {
-  const std::string a = Bytes(kDefaults), b = Bytes(kOther);
-  std::mt19937 random(20261215);
-  std::uniform_int_distribution<int> delay(0, 5000);  // microseconds, a few saves' time
-  for (int round = 0; round < 200 && !HasFailure(); ++round) {
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    const pid_t saver = StartSaver(kDefaults, &kOther, -1, report[1]);
-    ASSERT_GT(saver, 0);
-    close(report[1]);
-    // Once the first save is complete the file exists; from then on the kill may come anywhere.
-    char saved = 0;
-    const bool firstSaveDone = read(report[0], &saved, 1) == 1;
-    usleep(static_cast<useconds_t>(delay(random)));
-    kill(saver, SIGKILL);
-    waitpid(saver, nullptr, 0);
-    close(report[0]);
-    ASSERT_TRUE(firstSaveDone) << "round " << round;
-    ASSERT_TRUE(fs::exists(file_)) << "round " << round;
-    ExpectOneOf(a, b, "round " + std::to_string(round));
-  }
 }
 
 // A file that cannot be read as a table keeps its bytes beside the new one.

@@ -57,7 +57,7 @@ TEST_F(KeptInputTest, ScoreFilesGiveSevenRowsAndShortOnesTheDefaults) {
   const std::vector<fs::path> inputs = KeptInputs("score_file");
   ASSERT_FALSE(inputs.empty());
   SavedEnv savedEnv{"XDG_DATA_HOME"};
-  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  setenv("XDG_DATA_HOME", dir_.string().c_str(), 1);
   fs::create_directories(dir_ / "Zirkulon");
   ResetHallOfFame();
   const std::vector<std::string> defaultNames = fameNames;

@@ -205,7 +205,7 @@ class ProgramEndTest : public HeadlessTest {
     HeadlessTest::SetUp();
     headless::Start();  // the program opens its own graphics
     ResetAllState();
-    setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "appdata").string().c_str(), 1);
     headless::ScriptGui({{GuiEventKind::kGadgetAction, "Play"}});
   }
   void TearDown() override {
