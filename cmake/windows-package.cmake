@@ -15,15 +15,11 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt.in
 list(TRANSFORM ASSET_FILES PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE stage_assets)
 add_custom_command(
   OUTPUT ${WINDOWS_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/stage
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${WINDOWS_STAGE} -DBUILD=${CMAKE_BINARY_DIR}
           -DPROGRAM=$<TARGET_FILE:zirkulon> -DSTRIP=${CMAKE_STRIP} "-DASSETS=${ASSET_FILES}"
           -DLICENCES=${ZIRKULON_WINDOWS_PREFIX}/licences
-          -DREADME=${CMAKE_BINARY_DIR}/windows/README.txt -P
-          ${CMAKE_SOURCE_DIR}/cmake/windows-stage.cmake
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${WINDOWS_ZIP}
-  COMMAND ${ZIRKULON_ZIP} -q -r -X ${WINDOWS_ZIP} ${WINDOWS_NAME}
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/stage
+          -DREADME=${CMAKE_BINARY_DIR}/windows/README.txt -DZIP=${ZIRKULON_ZIP}
+          -DZIP_FILE=${WINDOWS_ZIP} -P ${CMAKE_SOURCE_DIR}/cmake/windows-stage.cmake
   DEPENDS zirkulon ${stage_assets} ${CMAKE_BINARY_DIR}/windows/README.txt
           ${CMAKE_SOURCE_DIR}/cmake/windows-stage.cmake
   COMMENT "Packing ${WINDOWS_NAME}-windows-x64.zip"

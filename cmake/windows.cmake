@@ -21,6 +21,8 @@ zirkulon_alias(PkgConfig::SDL2 SDL2::SDL2-static)
 zirkulon_alias(PkgConfig::PNG PNG::PNG)
 zirkulon_alias(PkgConfig::VORBISFILE Vorbis::vorbisfile)
 zirkulon_alias(PkgConfig::VORBISENC Vorbis::vorbisenc Vorbis::vorbis Ogg::ogg)
+# FLTK's own target names no headers; as an imported target's, they count as system headers.
+set_property(TARGET fltk APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${FLTK_INCLUDE_DIRS})
 set(FLTK_LDFLAGS fltk comctl32 gdi32 ole32 uuid comdlg32 ws2_32)
 
 # Static runtimes too: libgcc, libstdc++ and winpthread live inside each program.
