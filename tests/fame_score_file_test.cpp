@@ -20,7 +20,7 @@
 namespace {
 
 TEST_F(FameFileTest, TheFileLiesInTheGamesFolderOfTheApplicationDataFolder) {
-  EXPECT_EQ(ScoreFilePath(), file_.string());
+  EXPECT_EQ(ScoreFilePath(), file_.generic_string());
 }
 
 TEST_F(FameFileTest, TheDefaultTableIs139BytesExactly) {
@@ -169,12 +169,14 @@ TEST_F(FameFailedSaveTest, WhenTheTemporaryFileCannotBeCreated) {
 
 TEST_F(FameFailedSaveTest, WhenTheFirstWriteFails) {
   OpenOnFullDisk(false);
+  if (IsSkipped()) return;
   SaveHallOfFame();
   ExpectOldFileKept();
 }
 
 TEST_F(FameFailedSaveTest, WhenOnlyTheFlushFails) {
   OpenOnFullDisk(true);
+  if (IsSkipped()) return;
   SaveHallOfFame();
   ExpectOldFileKept();
 }

@@ -47,7 +47,8 @@ void ExpectStopNaming(const fs::path& input, const std::function<void()>& load) 
     ADD_FAILURE() << "loaded a file that does not decode";
   } catch (const headless::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
-    EXPECT_NE(exit.message.find(input.string()), std::string::npos) << exit.message;
+    // The message names the file with "/" between names, as the game writes every path.
+    EXPECT_NE(exit.message.find(input.generic_string()), std::string::npos) << exit.message;
   }
 }
 
@@ -82,7 +83,9 @@ TEST_F(KeptInputTest, InstructionsGiveOneEntryPerLine) {
   InFolder inDir(dir_);
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.string());
-    fs::copy_file(input, dir_ / "data" / "instructions.txt", fs::copy_options::overwrite_existing);
+    // Removed first: GCC 12's copy_file cannot overwrite on Windows ("File exists").
+    fs::remove(dir_ / "data" / "instructions.txt");
+    fs::copy_file(input, dir_ / "data" / "instructions.txt");
     LoadInstructions();
     const std::string bytes = ReadFileBytes(input);
     std::size_t lines = std::count_if(bytes.begin(), bytes.end(), EndsLine);
