@@ -2,7 +2,7 @@
 # and the installer in a Wine prefix on an X server of its own, through the end-to-end tests'
 # X client and screen checks. Not part of make test: scripts/windows-test runs it.
 add_executable(
-  zirkulon_wine_e2e
+  zirkulon_wine_e2e EXCLUDE_FROM_ALL
   ${CMAKE_SOURCE_DIR}/tests/wine/wine_session.cpp ${CMAKE_SOURCE_DIR}/tests/wine/windows_program_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/game_session.cpp ${CMAKE_SOURCE_DIR}/tests/e2e/screens.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/x_client.cpp)
@@ -12,3 +12,4 @@ target_link_libraries(zirkulon_wine_e2e PRIVATE zirkulon_platform PkgConfig::XTE
 # the same bytes as those in the zip.
 target_compile_definitions(zirkulon_wine_e2e PRIVATE ZIRKULON_PROGRAM="${CMAKE_BINARY_DIR}/zirkulon")
 add_dependencies(zirkulon_wine_e2e assets)
+zirkulon_sanitize(zirkulon_wine_e2e)
