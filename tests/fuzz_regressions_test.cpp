@@ -47,8 +47,11 @@ void ExpectStopNaming(const fs::path& input, const std::function<void()>& load) 
     ADD_FAILURE() << "loaded a file that does not decode";
   } catch (const headless::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
-    // The message names the file with "/" between names, as the game writes every path.
-    EXPECT_NE(exit.message.find(input.generic_string()), std::string::npos) << exit.message;
+    // As given, or with "/" between names (on Windows they differ).
+    const auto npos = std::string::npos;
+    EXPECT_TRUE(exit.message.find(input.string()) != npos ||
+                exit.message.find(input.generic_string()) != npos)
+        << exit.message;
   }
 }
 

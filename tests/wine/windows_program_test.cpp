@@ -30,7 +30,16 @@ void FireAShot(GameSession& s) {
   s.MoveMouse(60, 400);
   ASSERT_TRUE(
       s.WaitForFrame([](const Picture& f) { return ShowsAimingCross(f, 60, 400); }, kReactLimit));
-  s.X().Button(1, true);
+  // On Windows the click that activates a window is the window's, not the game's: a press that
+  // starts no charge is made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    s.X().Button(1, true);
+    const auto charging = [](const Picture& f) {
+      return MeterMark(f) >= 216 && MeterMark(f) < 316;
+    };
+    if (s.WaitForFrame(charging, milliseconds(3000))) break;
+    s.X().Button(1, false);
+  }
   EXPECT_TRUE(s.WaitForFrame([](const Picture& f) { return MeterMark(f) == 216; }, kReactLimit))
       << "holding the button fills the meter";
   s.X().Button(1, false);
