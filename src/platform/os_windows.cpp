@@ -6,8 +6,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 // windows.h makes CopyFile and ReplaceFile macros for its own calls; ours are plain names.
 #undef CopyFile
@@ -43,10 +46,23 @@ std::string Utf8(const std::wstring& wide) {
   return text;
 }
 
-// A path that the conversion lost (not UTF-8) opens nothing rather than some other file.
-std::FILE* OpenWide(const std::string& path, const wchar_t* mode) {
-  const std::wstring wide = Wide(path);
-  return wide.empty() ? nullptr : _wfopen(wide.c_str(), mode);
+// A C stream on the handle of a regular file on a disk; nullptr (and the handle closed) for a
+// folder, a pipe, a device or a console.
+std::FILE* StreamOn(HANDLE handle, int flags, const char* mode) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(fd, mode);
+  if (!file) _close(fd);
+  return file;
 }
 
 HANDLE FileHandle(std::FILE* file) {
@@ -114,38 +130,57 @@ DWORD WINAPI WatchSession(LPVOID) {
 
 }  // namespace
 
-std::FILE* OpenForReading(const std::string& path) {
-  return OpenWide(path, L"rb");
+std::FILE* OpenForReading(const std::string& path, bool& missing) {
+  missing = false;
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) return nullptr;
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return nullptr;
+  }
+  return StreamOn(handle, _O_RDONLY, "rb");
 }
 
 std::FILE* OpenForWriting(const std::string& path) {
-  return OpenWide(path, L"wb");
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) return nullptr;
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  return StreamOn(handle, _O_WRONLY, "wb");
 }
 
 std::FILE* CreateNewFile(const std::string& path, bool& nameTaken) {
   nameTaken = false;
   const std::wstring wide = Wide(path);
   if (wide.empty()) return nullptr;
-  // CREATE_NEW: a name another program is writing is never opened twice.
-  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  // CREATE_NEW: a name another program is writing is never opened twice. While the handle is
+  // open, RemoveAbandonedFile's exclusive open fails; sharing deletion lets the save rename it.
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
     return nullptr;
   }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-  if (fd < 0) {
-    CloseHandle(handle);
-    DeleteFileW(wide.c_str());
-    return nullptr;
-  }
-  std::FILE* file = _fdopen(fd, "wb");
-  if (!file) {
-    _close(fd);
-    DeleteFileW(wide.c_str());
-  }
+  std::FILE* file = StreamOn(handle, _O_WRONLY, "wb");
+  if (!file) DeleteFileW(wide.c_str());
   return file;
+}
+
+// Only a file that nobody holds open can be opened without sharing; it goes when closed.
+bool RemoveAbandonedFile(const std::string& path) {
+  if (KindOf(path) == FileKind::kOther) return false;
+  const std::wstring wide = Wide(path);
+  HANDLE handle = CreateFileW(wide.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(handle);
+  return true;
 }
 
 std::int64_t OpenFileSize(std::FILE* file) {
@@ -187,6 +222,43 @@ bool RemoveFile(const std::string& path) {
 bool CopyFile(const std::string& from, const std::string& to) {
   const std::wstring source = Wide(from), target = Wide(to);
   return !source.empty() && !target.empty() && CopyFileW(source.c_str(), target.c_str(), FALSE);
+}
+
+std::vector<std::string> FolderNames(const std::string& path) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((Wide(path) + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Utf8(name));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// Links are rare on Windows and the system follows them itself when a file is opened; the save
+// keeps the name it was given.
+std::string FollowLinks(const std::string& path) {
+  return path;
+}
+
+FileKind KindOf(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) return FileKind::kOther;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileKind::kNone
+                                                                          : FileKind::kOther;
+  }
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return FileKind::kOther;
+  return attributes & FILE_ATTRIBUTE_READONLY ? FileKind::kReadOnly : FileKind::kWritable;
+}
+
+// ReplaceFile keeps the old file's permissions (its access list and attributes) itself.
+bool CopyPermissions(const std::string&, const std::string&) {
+  return true;
 }
 
 bool CreateFolders(const std::string& path) {
@@ -251,6 +323,23 @@ std::int64_t ProcessCpuTime() {
 // Windows shows its GPUs only through the graphics drivers themselves.
 bool GpuDeviceVisible() {
   return true;
+}
+
+int SilenceStandardError() {
+  std::fflush(stderr);
+  const int nowhere = _open("NUL", _O_WRONLY);
+  if (nowhere < 0) return -1;
+  const int saved = _dup(_fileno(stderr));
+  if (saved >= 0) _dup2(nowhere, _fileno(stderr));
+  _close(nowhere);
+  return saved;
+}
+
+void RestoreStandardError(int saved) {
+  if (saved < 0) return;
+  std::fflush(stderr);
+  _dup2(saved, _fileno(stderr));
+  _close(saved);
 }
 
 }  // namespace os

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
 
 #include "platform/os.h"
 
@@ -96,22 +97,33 @@ std::unique_ptr<TStream> StreamOn(std::FILE* file) {
 
 }  // namespace
 
-std::unique_ptr<TStream> ReadStream(const std::string& path) {
-  return StreamOn(os::OpenForReading(PlatformPath(path)));
+std::unique_ptr<TStream> ReadStream(const std::string& path, bool* missing) {
+  bool notThere = false;
+  std::unique_ptr<TStream> stream = StreamOn(os::OpenForReading(PlatformPath(path), notThere));
+  if (missing) *missing = notThere;
+  return stream;
 }
 
 std::unique_ptr<TStream> WriteStream(const std::string& path) {
   return StreamOn(os::OpenForWriting(PlatformPath(path)));
 }
 
+namespace {
+
+// The letters of the unique names' endings.
+constexpr std::string_view kUniqueLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kUniqueLength = 6;
+
+}  // namespace
+
 std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string& created) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device entropy;
   std::mt19937 pick(entropy());
-  std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
+  std::uniform_int_distribution<std::size_t> letter(0, kUniqueLetters.size() - 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = PlatformPath(path) + ".";
-    for (int i = 0; i < 6; ++i) name.push_back(kLetters[letter(pick)]);
+    for (std::size_t i = 0; i < kUniqueLength; ++i) name.push_back(kUniqueLetters[letter(pick)]);
     bool nameTaken = false;
     std::FILE* file = os::CreateNewFile(name, nameTaken);
     if (!file) {
@@ -122,6 +134,50 @@ std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string
     return std::make_unique<TStream>(file);
   }
   return nullptr;
+}
+
+void RemoveAbandonedUniqueFiles(const std::string& path) {
+  const std::string full = PlatformPath(path);
+  const std::size_t slash = full.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : full.substr(0, slash);
+  const std::string prefix = full.substr(slash + 1) + ".";  // npos + 1 is 0
+  for (const std::string& name : os::FolderNames(folder)) {
+    if (name.size() != prefix.size() + kUniqueLength || !name.starts_with(prefix)) continue;
+    if (name.find_first_not_of(kUniqueLetters, prefix.size()) != std::string::npos) continue;
+    os::RemoveAbandonedFile(folder + "/" + name);
+  }
+}
+
+std::string SaveTarget(const std::string& path) {
+  const std::string target = os::FollowLinks(PlatformPath(path));
+  if (target.empty()) return "";
+  const os::FileKind kind = os::KindOf(target);
+  return kind == os::FileKind::kNone || kind == os::FileKind::kWritable ? target : "";
+}
+
+bool SaveFileSafely(const std::string& path, const std::function<bool(TStream&)>& write,
+                    const UniqueStreamCreator& create) {
+  const std::string target = SaveTarget(path);
+  if (target.empty()) return false;
+  RemoveAbandonedUniqueFiles(target);
+  std::string temporary;
+  std::unique_ptr<TStream> stream =
+      create ? create(target, temporary) : CreateUniqueStream(target, temporary);
+  if (!stream) return false;
+  if (os::KindOf(target) == os::FileKind::kWritable) os::CopyPermissions(target, temporary);
+  bool ok = write(*stream) && stream->Sync();
+  // Renamed while still open: until then, no other program's save takes it for a leftover.
+  ok = ok && RenameFile(temporary, target);
+  stream->Close();
+  if (!ok) {
+    DeleteFile(temporary);
+    return false;
+  }
+  // The new name itself must reach the disk too, or a power cut could bring the old file back.
+  SyncFolder(target.substr(0, target.rfind('/')));
+  return true;
 }
 
 std::string GetUserAppDir() {
