@@ -12,8 +12,8 @@
 namespace e2e {
 namespace {
 
-// The dialog's client area: 220 by 160 with its frame, as on Linux.
-constexpr int kDialogWidth = 214, kDialogHeight = 134;
+// The dialog's client area: 220 by 190 with its frame, as on Linux.
+constexpr int kDialogWidth = 214, kDialogHeight = 164;
 
 void Wait(milliseconds time) {
   std::this_thread::sleep_for(time);
