@@ -81,7 +81,7 @@ fs::path WineSession::ProfileFolder() const {
   return prefix_ / "drive_c" / "users" / user_;
 }
 
-void WineSession::StartProgram() {
+void WineSession::StartProgram(const std::vector<std::string>& arguments) {
   if (programExe_.empty()) {
     unpacked_ = folder_ / "unpacked";
     ChildProcess unzip({"unzip", "-q", WindowsZip().string(), "-d", unpacked_.string()},
@@ -92,7 +92,9 @@ void WineSession::StartProgram() {
       if (entry.path().filename() == "zirkulon.exe") programExe_ = entry.path();
   }
   // Started from a folder of its own, not the program's: the program finds its assets itself.
-  program_ = ChildProcess({kWine, programExe_.string()}, {WineEnvironment(), log_.string()});
+  std::vector<std::string> argv{kWine, programExe_.string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  program_ = ChildProcess(argv, {WineEnvironment(), log_.string()});
 }
 
 void WineFixture::StartWineSession(Desktop desktop, const Profile& profile) {

@@ -28,7 +28,7 @@ class WineSession : public GameSession {
   ~WineSession() override;
 
   // zirkulon.exe from the zip, unpacked afresh for the session; another program by SetProgram.
-  void StartProgram() override;
+  void StartProgram(const std::vector<std::string>& arguments = {}) override;
   void SetProgram(const fs::path& program) { programExe_ = program; }
   const fs::path& UnpackedFolder() const { return unpacked_; }
 
