@@ -17,7 +17,7 @@ class SettingsFileTest : public TempFolderTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
-    setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "appdata").string().c_str(), 1);
     folder_ = dir_ / "appdata" / "Zirkulon";
     file_ = folder_ / "settings.ini";
   }
