@@ -184,6 +184,11 @@ bool GameSession::StartWindowedToTitle() {
   StartProgram();
   const auto dialog = WaitDialog();
   if (!dialog) return false;
+  // A window manager may still be placing the dialog: its buttons are clicked where it stays.
+  if (UnderWindowManager()) {
+    X().FrameExtents(*dialog, kReactLimit);
+    Pause(milliseconds(200));
+  }
   ChooseInDialog(*dialog, "Windowed");
   PressPlay(*dialog);
   if (!GameWindow(kStartLimit) || !WaitForFrame(ShowsTitlePicture, kStartLimit)) return false;

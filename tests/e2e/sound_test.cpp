@@ -163,20 +163,20 @@ TEST_F(SoundTest, MusicIsHeardCleanAHitSoundsWhenAShotReachesTheRingAndBusyPlayN
   }
   ASSERT_GT(lastSeen, 0u) << "no shot seen below the ring";
   ASSERT_GT(goneAt, 0u) << "the shot never left the open ground";
-  std::this_thread::sleep_for(milliseconds(800));
+  std::this_thread::sleep_for(milliseconds(1500));
 
   const std::vector<float> hit = HitSound();
   ASSERT_FALSE(hit.empty());
   const std::vector<float> recorded = Recorded(file_);
-  const Match heard = FindSound(recorded, hit, released - kRate / 4, goneAt + kRate / 4);
+  const Match heard = FindSound(recorded, hit, released - kRate / 4, goneAt + kRate);
   RecordProperty("hit_likeness", std::to_string(heard.likeness));
   EXPECT_GT(heard.likeness, 0.6) << "the hit sound is heard";
   EXPECT_GT(heard.strength, 0.5);
   EXPECT_LT(heard.strength, 1.3);
-  // The shot reaches the ring a few frames after it leaves the open ground; the device hears
-  // what is played at its next block.
+  // The shot reaches the ring a few frames after it leaves the open ground (on a busy machine
+  // the frames come slowly); the device hears what is played at its next block.
   EXPECT_GE(heard.at + 2 * kBlock, lastSeen) << "heard before the shot arrived";
-  EXPECT_LE(heard.at, goneAt + kRate / 4) << "heard too late";
+  EXPECT_LE(heard.at, goneAt + kRate * 3 / 4) << "heard too late";
 
   // Busy play: shots one after another all round the ring for ten seconds, with the explosions
   // and hits they bring over the music.

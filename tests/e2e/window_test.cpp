@@ -1,6 +1,7 @@
 // The game window as a player handles it: enlarged to any size it shows the whole picture, as
 // large as fits, sharp, and the pointer still aims where it points; Alt+Enter and F11 switch to
 // full screen and back at any moment, and the game goes on as it was.
+#include <fstream>
 #include <thread>
 
 #include "e2e/game_session.h"
@@ -30,6 +31,11 @@ int UnevenSquares(const Picture& shown, int scale) {
 bool SameSize(const WindowBox& box, int width, int height) {
   return box.width == width && box.height == height;
 }
+
+struct Size {
+  int width, height;
+  int wholeScale;  // of the picture in it, or 0
+};
 
 class WindowTest : public SessionTest {
  protected:
@@ -70,48 +76,74 @@ class WindowTest : public SessionTest {
           << "the cross is not at " << p.x << "," << p.y;
     }
   }
-};
 
-struct Size {
-  int width, height;
-  int wholeScale;  // of the picture in it, or 0
+  // At each size in turn: the title screen scaled into the window with black bars, even squares
+  // at a whole multiple; then in a game, the aiming cross where the pointer points.
+  void ExpectEverySizeShownAndAimed(const std::vector<Size>& sizes) {
+    ASSERT_TRUE(S().StartWindowedToTitle());
+    ASSERT_TRUE(ShowsHallOfFame(S().LastFrame(), DefaultFame()));
+    const Picture unscaled = S().LastFrame();
+    for (const Size& size : sizes) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+      ResizeTo(size.width, size.height);
+      const auto area = S().GameArea();
+      ASSERT_TRUE(area);
+      EXPECT_EQ(area->w, size.height * 4 / 3);
+      // Read at the middle of where each game pixel lands, the title screen is the unscaled one.
+      int changed = -1;
+      EXPECT_TRUE(S().WaitForFrame(
+          [&](const Picture& f) {
+            changed = f.Changed(unscaled, kWholeGame);
+            return changed == 0;
+          },
+          kReactLimit))
+          << changed << " pixels of the title screen differ from the unscaled one";
+      ExpectBlackBars();
+      if (size.wholeScale > 0) {
+        const Picture shown = S().X().Grab(area->x, area->y, area->w, area->h);
+        EXPECT_EQ(UnevenSquares(shown, size.wholeScale), 0)
+            << "every game pixel is a square of " << size.wholeScale;
+      }
+    }
+
+    // A game that no falling group can end meanwhile, in a window started anew.
+    ASSERT_TRUE(S().StartFreshGame());
+    for (auto size = sizes.rbegin(); size != sizes.rend(); ++size) {
+      SCOPED_TRACE(std::to_string(size->width) + "x" + std::to_string(size->height));
+      ResizeTo(size->width, size->height);
+      ExpectThePointerAims();
+    }
+    S().X().PressKey("Escape");
+    EXPECT_TRUE(S().WaitForFrame(ShowsTitlePicture, kReactLimit));
+    S().X().PressKey("Escape");
+    EXPECT_EQ(S().WaitExit(kReactLimit), 0);
+  }
 };
 
 TEST_P(WindowTest, AnyWindowSizeShowsTheWholePictureSharpAndThePointerStillAims) {
-  ASSERT_TRUE(S().StartWindowedToTitle());
   // Twice the size, and a size that is no whole multiple: its picture is 800x600, 100 pixels in.
-  const Size sizes[] = {{1280, 960, 2}, {1000, 600, 0}};
-  for (const Size& size : sizes) {
-    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    ResizeTo(size.width, size.height);
-    const auto area = S().GameArea();
-    ASSERT_TRUE(area);
-    EXPECT_EQ(area->w, size.height * 4 / 3);
-    ASSERT_TRUE(S().WaitForFrame(
-        [](const Picture& f) {
-          return ShowsTitlePicture(f) && bool(ShowsHallOfFame(f, DefaultFame()));
-        },
-        kReactLimit))
-        << "the title screen, scaled";
-    ExpectBlackBars();
-    if (size.wholeScale > 0) {
-      const Picture shown = S().X().Grab(area->x, area->y, area->w, area->h);
-      EXPECT_EQ(UnevenSquares(shown, size.wholeScale), 0)
-          << "every game pixel is a square of " << size.wholeScale;
-    }
-  }
+  ExpectEverySizeShownAndAimed({{1280, 960, 2}, {1000, 600, 0}});
+}
 
-  // A game that no falling group can end meanwhile, in a window started anew.
-  ASSERT_TRUE(S().StartFreshGame());
-  for (const Size& size : {sizes[1], sizes[0]}) {
-    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    ResizeTo(size.width, size.height);
-    ExpectThePointerAims();
+// The same on a GPU renderer (Mesa's, emulated here), which enlarges and smooths the picture at a
+// size that is no whole multiple; from 2 times up, the middle of every game pixel stays its own.
+class GpuWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    S().SetProgramEnv("SDL_RENDER_DRIVER", "opengl");
+    S().SetProgramEnv("ZIRKULON_FRAME_LOG", (S().Folder() / "frames.log").string());
   }
-  S().X().PressKey("Escape");
-  EXPECT_TRUE(S().WaitForFrame(ShowsTitlePicture, kReactLimit));
-  S().X().PressKey("Escape");
-  EXPECT_EQ(S().WaitExit(kReactLimit), 0);
+};
+
+TEST_P(GpuWindowTest, AnyWindowSizeShowsTheWholePictureAndThePointerStillAims) {
+  // 2.25 times the size, as full screen on a full-HD display: enlarged three times, then smoothed.
+  ExpectEverySizeShownAndAimed({{1440, 1080, 0}, {1280, 960, 2}});
+  std::ifstream log(S().Folder() / "frames.log");
+  bool onGpu = false;
+  for (std::string line; std::getline(log, line);) onGpu = onGpu || line == "renderer opengl";
+  EXPECT_TRUE(onGpu) << "the program did not draw through OpenGL";
 }
 
 TEST_P(WindowTest, AltEnterAndF11SwitchFullScreenAndBackAnyTimeAndTheGameGoesOn) {
@@ -192,6 +224,7 @@ TEST_P(WindowTest, AltEnterAndF11SwitchFullScreenAndBackAnyTimeAndTheGameGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowTest,
                          ::testing::Values(Desktop::kBare, Desktop::kWindowManager), DesktopName);
+INSTANTIATE_TEST_SUITE_P(Desktops, GpuWindowTest, ::testing::Values(Desktop::kBare), DesktopName);
 
 }  // namespace
 }  // namespace e2e
