@@ -159,9 +159,11 @@ std::FILE* CreateNewFile(const std::string& path, bool& nameTaken) {
   const std::wstring wide = Wide(path);
   if (wide.empty()) return nullptr;
   // CREATE_NEW: a name another program is writing is never opened twice. While the handle is
-  // open, RemoveAbandonedFile's exclusive open fails; sharing deletion lets the save rename it.
-  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // open, RemoveAbandonedFile's exclusive open fails; sharing deletion lets the save rename it,
+  // sharing writing lets CopyFile fill it.
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
@@ -200,17 +202,13 @@ bool SyncFolder(const std::string&) {
   return true;
 }
 
+// A rename over the old name, which Windows makes in one step. The save renames its new file while
+// it still holds it open (so no other save takes it for a leftover), which the file's sharing of
+// deletion allows; ReplaceFileW would refuse a file that is open.
 bool ReplaceFile(const std::string& from, const std::string& to) {
   const std::wstring source = Wide(from), target = Wide(to);
-  if (source.empty() || target.empty()) return false;
-  // ReplaceFileW keeps what the old file had of its own (its permissions, its attributes, its
-  // creation time) and never leaves the name without a complete file. Only a missing old file
-  // needs the plain move.
-  if (ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                   nullptr, nullptr))
-    return true;
-  if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-  return MoveFileExW(source.c_str(), target.c_str(),
+  return !source.empty() && !target.empty() &&
+         MoveFileExW(source.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
@@ -219,9 +217,28 @@ bool RemoveFile(const std::string& path) {
   return !wide.empty() && DeleteFileW(wide.c_str()) != 0;
 }
 
+// Byte by byte, because `to` may be a file that CreateNewFile holds open, which CopyFileW
+// cannot open a second time.
 bool CopyFile(const std::string& from, const std::string& to) {
   const std::wstring source = Wide(from), target = Wide(to);
-  return !source.empty() && !target.empty() && CopyFileW(source.c_str(), target.c_str(), FALSE);
+  if (source.empty() || target.empty()) return false;
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE in = CreateFileW(source.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return false;
+  HANDLE out = CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool ok = out != INVALID_HANDLE_VALUE;
+  char buffer[65536];
+  for (DWORD got = 0; ok;) {
+    ok = ReadFile(in, buffer, sizeof buffer, &got, nullptr) != 0;
+    if (!ok || got == 0) break;
+    DWORD put = 0;
+    ok = WriteFile(out, buffer, got, &put, nullptr) != 0 && put == got;
+  }
+  CloseHandle(in);
+  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+  return ok;
 }
 
 std::vector<std::string> FolderNames(const std::string& path) {
@@ -256,7 +273,8 @@ FileKind KindOf(const std::string& path) {
   return attributes & FILE_ATTRIBUTE_READONLY ? FileKind::kReadOnly : FileKind::kWritable;
 }
 
-// ReplaceFile keeps the old file's permissions (its access list and attributes) itself.
+// The new file takes the access list of the game's folder, as every file made there does; a file
+// the player made read-only is never replaced at all.
 bool CopyPermissions(const std::string&, const std::string&) {
   return true;
 }
