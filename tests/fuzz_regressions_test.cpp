@@ -84,7 +84,7 @@ TEST_F(KeptInputTest, SettingsFilesGiveSymbolsOnOrOff) {
   const std::vector<fs::path> inputs = KeptInputs("settings_file");
   ASSERT_FALSE(inputs.empty());
   SavedEnv savedEnv{"XDG_DATA_HOME"};
-  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  setenv("XDG_DATA_HOME", dir_.string().c_str(), 1);
   fs::create_directories(dir_ / "Zirkulon");
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.string());

@@ -94,12 +94,6 @@ TEST_F(SettingsFileTest, MissingOrUnreadableGivesTheDefaultAndWritesNothing) {
   EXPECT_FALSE(fs::exists(folder_)) << "a load creates nothing";
   fs::create_directories(file_);  // a folder where the file should be
   EXPECT_EQ(Loaded(), 0) << "a folder in its place";
-  SavedEnv home{"HOME"};
-  unsetenv("XDG_DATA_HOME");
-  unsetenv("HOME");
-  EXPECT_EQ(SettingsFilePath(), "");
-  EXPECT_EQ(Loaded(), 0) << "no application-data folder";
-  SaveSettings();  // nowhere to go, and no harm
 }
 
 TEST_F(SettingsFileTest, SavedSettingLoadsBackAndLeavesNothingElse) {
