@@ -2,11 +2,14 @@
 # (in-process and the real program under Xvfb) and prints one table of figures and targets,
 # `make fuzz` the fuzz targets (FUZZ_SECONDS each), `make soak` a long soak.
 # `make install` / `make uninstall` (PREFIX, default /usr/local) and `make package` (a .deb).
+# `make windows` cross-builds the Windows zip and installer into build-windows/, `make test-windows`
+# tests them under Wine.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 120
 
-.PHONY: play test bench soak fuzz setup format clean release install uninstall package
+.PHONY: play test bench soak fuzz setup format clean release install uninstall package windows \
+	test-windows
 
 setup:
 	@scripts/setup
@@ -47,6 +50,13 @@ uninstall:
 package: release
 	cd build && cpack
 
+windows:
+	@scripts/setup windows
+	JOBS=$(JOBS) scripts/windows-build
+
+test-windows: windows
+	JOBS=$(JOBS) scripts/windows-test
+
 fuzz:
 	@scripts/setup fuzz
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
@@ -58,4 +68,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-windows build-windows-host

@@ -48,7 +48,11 @@ void ExpectStopNaming(const fs::path& input, const std::function<void()>& load) 
     ADD_FAILURE() << "loaded a file that does not decode";
   } catch (const headless::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
-    EXPECT_NE(exit.message.find(input.string()), std::string::npos) << exit.message;
+    // As given, or with "/" between names (on Windows they differ).
+    const auto npos = std::string::npos;
+    EXPECT_TRUE(exit.message.find(input.string()) != npos ||
+                exit.message.find(input.generic_string()) != npos)
+        << exit.message;
   }
 }
 
@@ -58,7 +62,7 @@ TEST_F(KeptInputTest, ScoreFilesGiveSevenRowsAndShortOnesTheDefaults) {
   const std::vector<fs::path> inputs = KeptInputs("score_file");
   ASSERT_FALSE(inputs.empty());
   SavedEnv savedEnv{"XDG_DATA_HOME"};
-  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  setenv("XDG_DATA_HOME", dir_.string().c_str(), 1);
   fs::create_directories(dir_ / "Zirkulon");
   ResetHallOfFame();
   const std::vector<std::string> defaultNames = fameNames;
@@ -80,7 +84,7 @@ TEST_F(KeptInputTest, SettingsFilesGiveSymbolsOnOrOff) {
   const std::vector<fs::path> inputs = KeptInputs("settings_file");
   ASSERT_FALSE(inputs.empty());
   SavedEnv savedEnv{"XDG_DATA_HOME"};
-  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  setenv("XDG_DATA_HOME", dir_.string().c_str(), 1);
   fs::create_directories(dir_ / "Zirkulon");
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.string());
@@ -99,7 +103,9 @@ TEST_F(KeptInputTest, InstructionsGiveOneEntryPerLine) {
   InFolder inDir(dir_);
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.string());
-    fs::copy_file(input, dir_ / "data" / "instructions.txt", fs::copy_options::overwrite_existing);
+    // Removed first: GCC 12's copy_file cannot overwrite on Windows ("File exists").
+    fs::remove(dir_ / "data" / "instructions.txt");
+    fs::copy_file(input, dir_ / "data" / "instructions.txt");
     LoadInstructions();
     const std::string bytes = ReadFileBytes(input);
     std::size_t lines = std::count_if(bytes.begin(), bytes.end(), EndsLine);

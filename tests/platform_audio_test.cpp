@@ -760,7 +760,7 @@ TEST_F(AudioDeviceTest, WithoutADeviceSoundsStillEndInTheirOwnTime) {
 TEST_F(AudioDeviceTest, TheDeviceHearsTheMixFromItsCallback) {
   // SDL's disk driver writes what the callback mixes to a file, in real time.
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", rawFile_.c_str(), 1);
+  setenv("SDL_DISKAUDIOFILE", rawFile_.string().c_str(), 1);
   platform_internal::StartAudio();
 
   // A ramp that starts loud, so where it begins in the file is plain; half the device's rate.

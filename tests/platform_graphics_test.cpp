@@ -299,7 +299,10 @@ TEST_F(GraphicsTest, AJpegWithoutItsEndMarkerLoadsButOneCutShortDoesNot) {
         ADD_FAILURE() << "loaded";
       } catch (const headless::ProgramExit& exit) {
         EXPECT_EQ(exit.status, 1);
-        EXPECT_NE(exit.message.find(path), std::string::npos) << exit.message;
+        // Named as the game opened it, with "/" between names.
+        EXPECT_NE(exit.message.find(std::filesystem::path(path).generic_string()),
+                  std::string::npos)
+            << exit.message;
       }
       continue;
     }

@@ -123,7 +123,7 @@ TEST_F(StreamTest, EofEndsAFileThatShrankWhileOpen) {
 
 TEST_F(StreamTest, AReadThatFailsBeforeTheEndThrows) {
   // A folder opened as a file: every read fails with an error rather than at the end.
-  std::FILE* file = std::fopen(dir_.c_str(), "rb");
+  std::FILE* file = std::fopen(dir_.string().c_str(), "rb");
   if (!file) GTEST_SKIP() << "this system does not open folders as files";
   TStream stream(file);
   EXPECT_THROW(stream.ReadLine(), TStreamReadException);

@@ -19,7 +19,7 @@ class PlayTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "appdata").string().c_str(), 1);
     ResetAllState();
     LoadGame();
     SeedRnd(1);

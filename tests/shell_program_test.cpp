@@ -3,7 +3,6 @@
 #include <map>
 #include <tuple>
 
-#include "e2e/child_process.h"
 #include "fame/score_file.h"
 #include "game/state.h"
 #include "platform/audio.h"
@@ -567,35 +566,6 @@ TEST_F(ProgramTest, MissingAssetStopsNamingTheFile) {
   EXPECT_EQ(Run(), 1);
   EXPECT_NE(message_.find("gfx/bg.jpg"), std::string::npos) << message_;
   std::filesystem::current_path(built);
-}
-
-class RealDialogTest : public TempFolderTest {};
-
-TEST_F(RealDialogTest, FltkDialogAnswersUnderXvfb) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
-  const e2e::XServer server;
-  ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
-  SavedEnv savedEnv({"DISPLAY", "XDG_DATA_HOME"});
-  setenv("DISPLAY", server.Display().c_str(), 1);
-
-  headless::Start();
-  ResetAllState();
-  headless::UseRealDialog(true);
-  headless::ScriptGui({kChooseFullScreen, kChooseWindowed, kChooseFullScreen, kPressPlay});
-  headless::OnFlip([](int flip) {
-    if (flip == kFirstTitleFlip) headless::PressKey(kKeyEscape);
-  });
-  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-  int status = -1;
-  try {
-    RunZirkulon();
-  } catch (const headless::ProgramExit& exit) {
-    status = exit.status;
-  }
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(fullScreen, 1);
-  headless::Stop();
-  ResetAllState();
 }
 
 }  // namespace

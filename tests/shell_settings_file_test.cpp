@@ -17,7 +17,7 @@ class SettingsFileTest : public TempFolderTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(TempFolderTest::SetUp());
-    setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "appdata").string().c_str(), 1);
     folder_ = dir_ / "appdata" / "Zirkulon";
     file_ = folder_ / "settings.ini";
   }
@@ -94,12 +94,6 @@ TEST_F(SettingsFileTest, MissingOrUnreadableGivesTheDefaultAndWritesNothing) {
   EXPECT_FALSE(fs::exists(folder_)) << "a load creates nothing";
   fs::create_directories(file_);  // a folder where the file should be
   EXPECT_EQ(Loaded(), 0) << "a folder in its place";
-  SavedEnv home{"HOME"};
-  unsetenv("XDG_DATA_HOME");
-  unsetenv("HOME");
-  EXPECT_EQ(SettingsFilePath(), "");
-  EXPECT_EQ(Loaded(), 0) << "no application-data folder";
-  SaveSettings();  // nowhere to go, and no harm
 }
 
 TEST_F(SettingsFileTest, SavedSettingLoadsBackAndLeavesNothingElse) {

@@ -195,7 +195,7 @@ class ProgramRunTest : public HeadlessTest {
     HeadlessTest::SetUp();
     headless::Start();
     ResetAllState();
-    setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "appdata").string().c_str(), 1);
   }
   void TearDown() override {
     ResetAllState();

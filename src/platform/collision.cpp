@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "platform/image_data.h"
 
@@ -85,7 +86,7 @@ std::vector<const void*> CollideImage(const TImage& image, int x, int y, int /*f
   placed.scaleY = state.scaleY;
   placed.rotation = state.rotation;
   placed.id = id ? id : image.get();
-  const double radians = state.rotation * M_PI / 180.0;
+  const double radians = state.rotation * std::numbers::pi / 180.0;
   placed.cosine = std::cos(radians);
   placed.sine = std::sin(radians);
   const bool visible = placed.scaleX != 0 && placed.scaleY != 0;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <set>
 
 #include "platform/backend.h"
@@ -186,7 +187,7 @@ void RenderImage(ImageData& image, const SDL_Rect& source, float x, float y, flo
 // A line with its last pixel included; scale and rotation apply to the offset from the first
 // point.
 void RenderLine(float x1, float y1, float x2, float y2, const DrawState& state) {
-  const double radians = state.rotation * M_PI / 180.0;
+  const double radians = state.rotation * std::numbers::pi / 180.0;
   const double c = std::cos(radians), s = std::sin(radians);
   const double dx = (x2 - x1) * state.scaleX, dy = (y2 - y1) * state.scaleY;
   const float ex = static_cast<float>(x1 + dx * c - dy * s);

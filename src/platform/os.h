@@ -31,7 +31,8 @@ bool SyncFile(std::FILE* file);
 // Sends the folder's list of names to the disk, so a rename in it survives a power cut; false on
 // failure.
 bool SyncFolder(const std::string& path);
-// Puts `from` in the place of `to` in one step, replacing what `to` was; false on failure.
+// Puts `from` in the place of `to` in one step, replacing what `to` was; `from` may still be open
+// (from CreateNewFile). False on failure.
 bool ReplaceFile(const std::string& from, const std::string& to);
 // Removes a file (never a folder); false when nothing was removed.
 bool RemoveFile(const std::string& path);

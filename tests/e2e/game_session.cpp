@@ -239,6 +239,18 @@ bool GameSession::StartFreshGame() {
   return false;
 }
 
+void GameSession::EscapeToTitleAndEnd() {
+  x_->PressKey("Escape");
+  EXPECT_TRUE(WaitForFrame(
+      [](const Picture& frame) {
+        return ShowsTitlePicture(frame) && bool(ShowsHallOfFame(frame, DefaultFame()));
+      },
+      kReactLimit))
+      << "Escape returns to the title screen";
+  x_->PressKey("Escape");
+  EXPECT_EQ(WaitExit(kReactLimit), 0);
+}
+
 void GameSession::WriteScoreFile(const std::string& bytes) {
   preparedScores_ = bytes;
   fs::create_directories(ScoreFile().parent_path());

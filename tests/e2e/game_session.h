@@ -44,21 +44,22 @@ class GameSession {
  public:
   // The screen is Xvfb's, "WIDTHxHEIGHTxDEPTH".
   GameSession(Desktop desktop, const std::string& screen = "1024x768x24");
-  ~GameSession();
+  virtual ~GameSession();
 
   // Why the session could not start, empty when it did.
   const std::string& Problem() const { return problem_; }
   XClient& X() { return *x_; }
   bool UnderWindowManager() const { return desktop_ == Desktop::kWindowManager; }
+  const std::string& DisplayName() const { return server_->Display(); }
 
   // The program's own folders; both empty until it writes.
   const fs::path& Home() const { return home_; }
   const fs::path& DataHome() const { return dataHome_; }
-  fs::path ScoreFile() const { return dataHome_ / "Zirkulon" / "scores.dat"; }
+  virtual fs::path ScoreFile() const { return dataHome_ / "Zirkulon" / "scores.dat"; }
   fs::path SettingsFile() const { return dataHome_ / "Zirkulon" / "settings.ini"; }
 
   // Starts the program with the arguments; the environment set before applies to every start.
-  void StartProgram(const std::vector<std::string>& arguments = {});
+  virtual void StartProgram(const std::vector<std::string>& arguments = {});
   void SetProgramEnv(const std::string& name, const std::string& value);
   ChildProcess& Program() { return program_; }
   // The exit status, or -1 when the program was still running after the time.
@@ -95,6 +96,9 @@ class GameSession {
   bool StartToTitle(const std::vector<std::string>& arguments);
   // Return on the title screen, and the ring shows.
   bool StartGame();
+  // Escape from a game back to the title screen with the default table, and Escape again ends
+  // the program with exit status 0.
+  void EscapeToTitleAndEnd();
   // Starts the program in a window and a game whose score is still 0; the program is started
   // afresh until the ring it deals has no run to explode. A program already running is killed
   // first, so that it saves nothing into the score file that the test prepared.
@@ -109,7 +113,7 @@ class GameSession {
   // Puts the pointer over the game so that keys reach it whether or not a manager gives focus.
   void FocusGame();
 
- private:
+ protected:
   Desktop desktop_;
   fs::path folder_, home_, dataHome_, log_, errorLog_;
   std::vector<std::pair<std::string, std::string>> programEnv_;

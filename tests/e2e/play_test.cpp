@@ -21,18 +21,6 @@ class PlayTest : public SessionTest {
     ASSERT_TRUE(S().StartFreshGame()) << "no ring around (250, 200)";
   }
 
-  // Escape back to the title screen, and Escape again ends the program.
-  void LeaveAndEnd() {
-    S().X().PressKey("Escape");
-    EXPECT_TRUE(S().WaitForFrame(
-        [](const Picture& frame) {
-          return ShowsTitlePicture(frame) && bool(ShowsHallOfFame(frame, DefaultFame()));
-        },
-        kReactLimit))
-        << "Escape returns to the title screen";
-    S().X().PressKey("Escape");
-    EXPECT_EQ(S().WaitExit(kReactLimit), 0);
-  }
 };
 
 TEST_P(PlayTest, TheRingTurnsUntilPPausesAndPResumes) {
@@ -52,7 +40,7 @@ TEST_P(PlayTest, TheRingTurnsUntilPPausesAndPResumes) {
   EXPECT_TRUE(S().WaitForFrame(
       [&](const Picture& frame) { return RingChanged(frame, paused) > 200; }, kReactLimit))
       << "the ring turns again";
-  LeaveAndEnd();
+  S().EscapeToTitleAndEnd();
 }
 
 TEST_P(PlayTest, TheMouseAimsTheButtonChargesAndReleasingFires) {
@@ -118,7 +106,7 @@ TEST_P(PlayTest, TheMouseAimsTheButtonChargesAndReleasingFires) {
   EXPECT_LT(seenAt.back(), seenAt.front() - 5) << "the bullet does not move left";
   EXPECT_TRUE(S().WaitForFrame([](const Picture& f) { return MeterMark(f) == 316; }, kReactLimit))
       << "the meter is empty again after the shot";
-  LeaveAndEnd();
+  S().EscapeToTitleAndEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, PlayTest, ::testing::Values(Desktop::kBare), DesktopName);

@@ -1,0 +1,172 @@
+// The Windows downloads as a Windows player meets them, under Wine: the zip's zirkulon.exe
+// through the dialog, the title screen and a game with a shot, keeping its table in the profile
+// (also a profile whose name no single-byte code page holds); a log-off while it runs; the
+// installer, silent, for the current user and for all users, the installed program, the
+// uninstaller.
+#include <fstream>
+#include <thread>
+
+#include "e2e/screens.h"
+#include "wine/wine_session.h"
+
+namespace e2e {
+namespace {
+
+// The dialog's client area: 220 by 190 with its frame, as on Linux.
+constexpr int kDialogWidth = 214, kDialogHeight = 164;
+
+void Wait(milliseconds time) {
+  std::this_thread::sleep_for(time);
+}
+
+class ZipProgramTest : public WineFixture, public ::testing::WithParamInterface<Profile> {
+ protected:
+  void SetUp() override { StartWineSession(Desktop::kBare, GetParam()); }
+};
+
+// Aims low to the left, away from the ring, charges the meter full and fires: the meter is
+// empty again once the shot is on its way.
+void FireAShot(GameSession& s) {
+  s.MoveMouse(60, 400);
+  ASSERT_TRUE(
+      s.WaitForFrame([](const Picture& f) { return ShowsAimingCross(f, 60, 400); }, kReactLimit));
+  // On Windows the click that activates a window is the window's, not the game's: a press that
+  // starts no charge is made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    s.X().Button(1, true);
+    const auto charging = [](const Picture& f) {
+      return MeterMark(f) >= 216 && MeterMark(f) < 316;
+    };
+    if (s.WaitForFrame(charging, milliseconds(3000))) break;
+    s.X().Button(1, false);
+  }
+  EXPECT_TRUE(s.WaitForFrame([](const Picture& f) { return MeterMark(f) == 216; }, kReactLimit))
+      << "holding the button fills the meter";
+  s.X().Button(1, false);
+  EXPECT_TRUE(s.WaitForFrame([](const Picture& f) { return MeterMark(f) == 316; }, kReactLimit))
+      << "releasing it fires";
+}
+
+TEST_P(ZipProgramTest, PlaysAGameAndKeepsTheDefaultTableInTheProfile) {
+  S().StartProgram();
+  const auto dialog = S().WaitDialog();
+  ASSERT_TRUE(dialog) << "no dialog \"Zirkulon screen mode\"";
+  const auto box = S().X().Box(*dialog);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->width, kDialogWidth);
+  EXPECT_EQ(box->height, kDialogHeight);
+  // Centred by its outer size, as on Linux.
+  EXPECT_NEAR(box->x + kDialogWidth / 2, S().X().ScreenWidth() / 2, 4);
+  EXPECT_NEAR(box->y + kDialogHeight / 2, S().X().ScreenHeight() / 2, 14);
+
+  // The buttons lie where they lie on Linux: the clicks there choose a window.
+  S().ChooseInDialog(*dialog, "Windowed");
+  S().PressPlay(*dialog);
+  ASSERT_TRUE(S().GameWindow(kStartLimit)) << "no window \"Zirkulon\"";
+  ASSERT_TRUE(S().WaitForFrame(ShowsTitlePicture, kStartLimit));
+  const auto game = S().X().Box(*S().GameWindow());
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->width, 640) << "a window, not the full screen";
+  EXPECT_EQ(game->height, 480);
+  EXPECT_TRUE(ShowsHallOfFame(S().LastFrame(), DefaultFame()));
+
+  S().FocusGame();
+  ASSERT_TRUE(S().StartGame()) << "no ring around (250, 200)";
+  // A ring dealt with a run scores at once; such a game is started afresh.
+  if (!ShowsScoreZero(S().LastFrame())) {
+    ASSERT_TRUE(S().StartFreshGame());
+  }
+  FireAShot(S());
+
+  S().EscapeToTitleAndEnd();
+  EXPECT_EQ(S().ReadScoreFile(), ScoreFileBytes(DefaultFame()))
+      << "in " << S().ScoreFile() << ", the profile's %APPDATA%\\Zirkulon\\scores.dat";
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ZipProgramTest, ::testing::Values(kPlayer, kNonAsciiPlayer),
+                         [](const ::testing::TestParamInfo<Profile>& info) {
+                           return info.param == kPlayer ? "Ascii" : "NonAscii";
+                         });
+
+class SessionEndTest : public WineFixture {
+ protected:
+  void SetUp() override { StartWineSession(Desktop::kBare, kPlayer); }
+};
+
+// Logging off asks every program to end, as SIGTERM does on Linux: the game saves its table
+// (here the first one, into a folder that did not exist) and ends.
+TEST_F(SessionEndTest, LoggingOffSavesTheTableAndEnds) {
+  ASSERT_TRUE(S().StartWindowedToTitle());
+  ASSERT_FALSE(fs::exists(S().ScoreFile()));
+  W().RunWine({"wineboot", "--end-session"}, kReactLimit);
+  EXPECT_EQ(S().WaitExit(kReactLimit), 0);
+  EXPECT_EQ(S().ReadScoreFile(), ScoreFileBytes(DefaultFame()));
+}
+
+struct InstallMode {
+  std::string option;  // /CurrentUser or /AllUsers
+  std::string registryRoot;
+};
+
+class InstallerTest : public WineFixture, public ::testing::WithParamInterface<InstallMode> {
+ protected:
+  void SetUp() override {
+    StartWineSession(Desktop::kBare, kPlayer);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(WindowsSetup().empty()) << "ZIRKULON_WINDOWS_SETUP names no installer";
+  }
+
+  bool AllUsers() const { return GetParam().option == "/AllUsers"; }
+  fs::path InstallFolder() {
+    return AllUsers() ? W().Prefix() / "drive_c" / "Program Files" / "Zirkulon"
+                      : W().LocalAppData() / "Programs" / "Zirkulon";
+  }
+  fs::path Shortcut() {
+    const fs::path menu = AllUsers() ? W().Prefix() / "drive_c" / "ProgramData" / "Microsoft"
+                                     : W().AppData() / "Microsoft";
+    return menu / "Windows" / "Start Menu" / "Programs" / "Zirkulon.lnk";
+  }
+  bool UninstallEntryThere() {
+    return W().RunWine({"reg", "query",
+                        GetParam().registryRoot +
+                            "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zirkulon"},
+                       kReactLimit) == 0;
+  }
+};
+
+TEST_P(InstallerTest, InstallsSilentlyStartsAndUninstallsLeavingNothing) {
+  ASSERT_EQ(W().RunWine({WindowsSetup().string(), "/S", GetParam().option}, kStartLimit), 0);
+  ASSERT_TRUE(fs::exists(InstallFolder() / "zirkulon.exe")) << InstallFolder();
+  EXPECT_TRUE(fs::exists(InstallFolder() / "gfx" / "titlescreen.jpg"));
+  EXPECT_TRUE(fs::exists(InstallFolder() / "licences" / "SDL2" / "LICENSE.txt"));
+  EXPECT_TRUE(fs::exists(Shortcut())) << Shortcut();
+  EXPECT_TRUE(UninstallEntryThere()) << "in the system's list of programs";
+
+  W().SetProgram(InstallFolder() / "zirkulon.exe");
+  ASSERT_TRUE(S().StartWindowedToTitle());
+  EXPECT_TRUE(ShowsHallOfFame(S().LastFrame(), DefaultFame()));
+  S().X().PressKey("Escape");
+  ASSERT_EQ(S().WaitExit(kReactLimit), 0);
+  ASSERT_TRUE(fs::exists(S().ScoreFile()));
+
+  // The uninstaller copies itself away and goes on from there: its end is the folder's end.
+  ASSERT_EQ(W().RunWine({(InstallFolder() / "uninstall.exe").string(), "/S", GetParam().option},
+                        kStartLimit),
+            0);
+  const auto deadline = Clock::now() + kStartLimit;
+  while (fs::exists(InstallFolder()) && Clock::now() < deadline) Wait(milliseconds(200));
+  EXPECT_FALSE(fs::exists(InstallFolder())) << "the program's folder is gone";
+  EXPECT_FALSE(fs::exists(Shortcut())) << "the Start menu entry is gone";
+  EXPECT_FALSE(UninstallEntryThere()) << "the entry in the list of programs is gone";
+  EXPECT_EQ(S().ReadScoreFile(), ScoreFileBytes(DefaultFame())) << "the player's table stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, InstallerTest,
+                         ::testing::Values(InstallMode{"/CurrentUser", "HKCU"},
+                                           InstallMode{"/AllUsers", "HKLM"}),
+                         [](const ::testing::TestParamInfo<InstallMode>& info) {
+                           return info.param.option.substr(1);
+                         });
+
+}  // namespace
+}  // namespace e2e
