@@ -264,7 +264,10 @@ void OpenHeadlessScreen() {
 void OpenWindowScreen(bool full) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
-  const Uint32 windowFlags = full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  // Where a window's drawing buffer has more pixels than the window has points (a browser page
+  // here; X11 and Windows leave the two alike), the frame is scaled up to them: points and pixels
+  // are told apart wherever it matters.
+  const Uint32 windowFlags = (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
   // On X11 the window's class is the program's file name, as the desktop entry expects.
   screen.window =
       SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -1,0 +1,228 @@
+// The page around the game: the start-up choice, the download with its progress, one fresh run
+// of the program for each Play, the canvas's size, and the hall of fame kept while it runs.
+"use strict";
+
+(() => {
+  const byId = (id) => document.getElementById(id);
+  const stage = byId("stage");
+  const canvas = byId("canvas");
+  const dialog = byId("dialog");
+  const loading = byId("loading");
+  const progress = byId("progress");
+  const progressText = byId("progress-text");
+  const message = byId("message");
+
+  const kWidth = 640;
+  const kHeight = 480;
+  // The keys that would scroll the page or move the focus instead of reaching the game.
+  const kGameKeys = new Set([" ", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Tab",
+    "Backspace", "PageUp", "PageDown", "Home", "End"]);
+
+  let run = null;         // the program while it runs
+  let audio = null;       // the sound of the current run, started by Play
+  let lastError = "";     // the program's last line on its error channel
+
+  function showMessage(text) {
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    dialog.hidden = true;
+    showMessage("Zirkulon cannot run in this browser: it has no WebAssembly. " +
+      "A current Chrome, Firefox, Safari or Edge plays it.");
+    return;
+  }
+  const AudioContextKind = window.AudioContext || window.webkitAudioContext;
+  if (!AudioContextKind) {
+    showMessage("This browser has no Web Audio: Zirkulon plays without sound.");
+  }
+
+  // Downloads ---------------------------------------------------------------------------------
+
+  const received = { wasm: 0, data: 0 };
+  const expected = { wasm: 0, data: 0 };
+
+  function showProgress() {
+    const got = received.wasm + received.data;
+    const total = expected.wasm && expected.data ? expected.wasm + expected.data : 0;
+    if (total) {
+      progress.value = Math.min(got / total, 1);
+    } else {
+      progress.removeAttribute("value");
+    }
+    progressText.textContent = `Loading\u2026 ${(got / 1048576).toFixed(1)} MB`;
+  }
+
+  // A file's bytes, counted as they arrive. A compressed answer tells only its compressed
+  // length, so then the total stays unknown.
+  async function download(name, url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    const length = Number(response.headers.get("Content-Length"));
+    if (length && !response.headers.get("Content-Encoding")) expected[name] = length;
+    if (!response.body) {
+      const bytes = await response.arrayBuffer();
+      received[name] = bytes.byteLength;
+      showProgress();
+      return bytes;
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      received[name] += value.byteLength;
+      showProgress();
+    }
+    const bytes = new Uint8Array(received[name]);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.byteLength;
+    }
+    return bytes.buffer;
+  }
+
+  function loadScript(url) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      script.src = url;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(`${url} did not load`));
+      document.head.appendChild(script);
+    });
+  }
+
+  // Everything a run needs, fetched once: the program's code compiled, its data as bytes.
+  const ready = Promise.all([
+    loadScript("zirkulon.js"),
+    download("wasm", "zirkulon.wasm").then((bytes) => WebAssembly.compile(bytes)),
+    download("data", "zirkulon.data"),
+  ]).then(([, code, data]) => ({ code, data }));
+  ready.catch((error) => {
+    dialog.hidden = true;
+    loading.hidden = true;
+    showMessage(`Zirkulon could not be loaded: ${error.message}`);
+  });
+
+  // The canvas ---------------------------------------------------------------------------------
+
+  // Drawing-buffer pixels per game pixel: a whole number, enough for the whole screen, so the
+  // game's pixels are scaled up evenly and the browser only ever scales the result down.
+  function pixelsPerPoint() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(window.screen.width, window.innerWidth) * ratio;
+    const height = Math.max(window.screen.height, window.innerHeight) * ratio;
+    return Math.min(6, Math.max(1, Math.ceil(Math.min(width / kWidth, height / kHeight))));
+  }
+
+  // As large as the window allows, 4:3, in whole device pixels.
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.min(window.innerWidth / kWidth, window.innerHeight / kHeight);
+    const width = Math.max(4, Math.floor((kWidth * scale * ratio) / 4) * 4);
+    canvas.style.width = `${width / ratio}px`;
+    canvas.style.height = `${(width * 3) / 4 / ratio}px`;
+  }
+  window.addEventListener("resize", fitCanvas);
+  document.addEventListener("fullscreenchange", fitCanvas);
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+  window.addEventListener("keydown", (event) => {
+    if (run && kGameKeys.has(event.key)) event.preventDefault();
+  }, true);
+
+  // The hall of fame -----------------------------------------------------------------------------
+
+  function keepHallOfFame() {
+    if (run && run.started) run._zirkulon_keep_hall_of_fame();
+  }
+  setInterval(keepHallOfFame, 500);
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") keepHallOfFame();
+  });
+  window.addEventListener("pagehide", keepHallOfFame);
+
+  // A run ----------------------------------------------------------------------------------------
+
+  function showStartChoice() {
+    canvas.hidden = true;
+    loading.hidden = true;
+    dialog.reset();
+    dialog.hidden = false;
+    byId("play").focus();
+  }
+
+  function ended(status) {
+    run = null;
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    if (status === 0) {
+      showStartChoice();
+    } else {
+      canvas.hidden = true;
+      showMessage(`Zirkulon stopped: ${lastError || `exit status ${status}`}`);
+    }
+  }
+
+  async function start(mode) {
+    let files;
+    try {
+      files = await ready;
+    } catch {
+      return;
+    }
+    loading.hidden = true;
+    canvas.hidden = false;
+    fitCanvas();
+    canvas.focus();
+    run = { started: false };
+    lastError = "";
+    const config = {
+      canvas,
+      screenMode: mode,
+      pixelsPerPoint: pixelsPerPoint(),
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(files.code, imports).then((instance) => receive(instance));
+        return {};
+      },
+      getPreloadedPackage: () => files.data,
+      print: (text) => console.log(text),
+      printErr(text) {
+        lastError = text;
+        console.error(text);
+      },
+      onExit: ended,
+      onAbort: () => ended(1),
+    };
+    if (audio) config.SDL2 = { audioContext: audio };
+    run = await window.createZirkulon(config);
+    run.started = true;
+  }
+
+  dialog.addEventListener("submit", (event) => {
+    event.preventDefault();
+    if (run) return;
+    const chosen = dialog.querySelector("input[name=mode]:checked");
+    const mode = chosen ? chosen.value : "";
+    // The click on Play is the gesture the browser wants before sound and full screen.
+    if (AudioContextKind) {
+      audio = new AudioContextKind();
+      audio.resume().catch(() => {});
+    }
+    if (mode === "Full screen" && stage.requestFullscreen) {
+      stage.requestFullscreen({ navigationUI: "hide" }).then(() => {
+        // Escape is the game's: the browser leaves full screen when it is held down.
+        if (navigator.keyboard && navigator.keyboard.lock) {
+          navigator.keyboard.lock(["Escape"]).catch(() => {});
+        }
+      }).catch(() => {});
+    }
+    dialog.hidden = true;
+    loading.hidden = false;
+    showProgress();
+    start(mode);
+  });
+
+  fitCanvas();
+})();
