@@ -59,15 +59,17 @@ fuzz:
 
 # The browser site: the assets from the desktop build's generator, the libraries built once by
 # scripts/web-libs, the program linked by Emscripten (web/CMakeLists.txt). Emscripten's
-# JavaScript optimiser finds acorn in Debian's folder of Node modules.
+# JavaScript optimiser finds acorn in Debian's folder of Node modules; Debian's Emscripten would
+# check its tools again at every call.
 WEB_PORT ?= 8000
+WEB_ENV = NODE_PATH=/usr/share/nodejs EMCC_SKIP_SANITY_CHECK=1
 web: setup
 	@scripts/setup web
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j $(JOBS) --target assets
-	libs=$$(scripts/web-libs) && NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B build-web-cmake \
+	libs=$$(scripts/web-libs) && $(WEB_ENV) emcmake cmake -S web -B build-web-cmake \
 	  -DWEB_LIBS="$$libs" -DASSET_DIR="$(CURDIR)/build" -DSITE_DIR="$(CURDIR)/build-web"
-	NODE_PATH=/usr/share/nodejs cmake --build build-web-cmake -j $(JOBS)
+	$(WEB_ENV) cmake --build build-web-cmake -j $(JOBS)
 
 serve-web: web
 	@echo "Zirkulon: http://127.0.0.1:$(WEB_PORT)/"
