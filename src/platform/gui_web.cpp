@@ -6,7 +6,6 @@
 #include <emscripten.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -26,19 +25,15 @@ std::map<Gadget, GadgetInfo> gadgets;
 Gadget nextGadget = 1;
 bool answered = false;
 
-// The label of the screen mode chosen on the page (Module.screenMode); empty when none was.
-EM_JS(char*, PageScreenMode, (), {
-  const mode = Module["screenMode"] || "";
-  const size = lengthBytesUTF8(mode) + 1;
-  const text = _malloc(size);
-  stringToUTF8(mode, text, size);
-  return text;
+// The label of the screen mode chosen on the page (Module.screenMode), cut to the buffer's size;
+// empty when none was chosen.
+EM_JS(void, PageScreenMode, (char* buffer, int size), {
+  stringToUTF8(Module["screenMode"] || "", buffer, size);
 });
 
 std::string ChosenMode() {
-  char* text = PageScreenMode();
-  std::string mode = text;
-  std::free(text);
+  char mode[64] = {};
+  PageScreenMode(mode, sizeof mode);
   return mode;
 }
 
