@@ -14,32 +14,33 @@
 
 namespace {
 
-// Mounts the browser's storage on the folder and waits until what it holds is there.
+// Mounts the browser's storage on the folder and waits until what it holds is there. (No arrow
+// functions here: the preprocessor would part their "=>".)
 EM_ASYNC_JS(void, MountLastingFolder, (const char* path), {
   const folder = UTF8ToString(path);
   FS.mkdirTree(folder);
   FS.mount(IDBFS, {}, folder);
   Module["storing"] = Promise.resolve();
-  await new Promise(done = > FS.syncfs(
-                                 true, error = > {
-                                   if (error)
-                                     console.error("Zirkulon: cannot read the browser's storage:",
-                                                   error);
-                                   done();
-                                 }));
+  await new Promise(function(done) {
+    FS.syncfs(
+        true, function(error) {
+          if (error) console.error("Zirkulon: cannot read the browser's storage:", error);
+          done();
+        });
+  });
 });
 
 // Writes the folder's files to the browser's storage, one write after another.
 EM_JS(void, StoreLastingFolder, (), {
-  Module["storing"] = Module["storing"].then(
-      () = > new Promise(done = > FS.syncfs(
-                                      false, error = > {
-                                        if (error)
-                                          console.error(
-                                              "Zirkulon: cannot write the browser's storage:",
-                                              error);
-                                        done();
-                                      })));
+  Module["storing"] = Module["storing"].then(function() {
+    return new Promise(function(done) {
+      FS.syncfs(
+          false, function(error) {
+            if (error) console.error("Zirkulon: cannot write the browser's storage:", error);
+            done();
+          });
+    });
+  });
 });
 
 struct Table {

@@ -38,6 +38,15 @@
     showMessage("This browser has no Web Audio: Zirkulon plays without sound.");
   }
 
+  // A run ends by throwing Emscripten's ExitStatus out of the program's last call, after onExit
+  // has told the page: that is no error.
+  window.addEventListener("error", (event) => {
+    if (event.error && event.error.name === "ExitStatus") event.preventDefault();
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    if (event.reason && event.reason.name === "ExitStatus") event.preventDefault();
+  });
+
   // Downloads ---------------------------------------------------------------------------------
 
   const received = { wasm: 0, data: 0 };

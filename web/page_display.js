@@ -5,6 +5,8 @@
 // in the player's own click on Play, so SDL's later requests are answered as done and the
 // screen's size is the window's, which keeps SDL from resizing it.
 mergeInto(LibraryManager.library, {
+  // SDL's sound calls back into the program through dynCall, which nothing else brings in.
+  emscripten_get_device_pixel_ratio__deps: ["$dynCall"],
   emscripten_get_device_pixel_ratio: function() {
     return Module["pixelsPerPoint"] || 1;
   },

@@ -27,9 +27,8 @@ bool answered = false;
 
 // The label of the screen mode chosen on the page (Module.screenMode), cut to the buffer's size;
 // empty when none was chosen.
-EM_JS(void, PageScreenMode, (char* buffer, int size), {
-  stringToUTF8(Module["screenMode"] || "", buffer, size);
-});
+EM_JS(void, PageScreenMode, (char* buffer, int size),
+      { stringToUTF8(Module["screenMode"] || "", buffer, size); });
 
 std::string ChosenMode() {
   char mode[64] = {};
