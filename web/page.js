@@ -1,5 +1,5 @@
 // The page around the game: the start-up choice, the download with its progress, one fresh run
-// of the program for each Play, the canvas's size, and the hall of fame kept while it runs.
+// of the program for each Play, and the canvas's size.
 "use strict";
 
 (() => {
@@ -142,17 +142,6 @@
     if (run && kGameKeys.has(event.key)) event.preventDefault();
   }, true);
 
-  // The hall of fame -----------------------------------------------------------------------------
-
-  function keepHallOfFame() {
-    if (run && run.started) run._zirkulon_keep_hall_of_fame();
-  }
-  setInterval(keepHallOfFame, 500);
-  document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden") keepHallOfFame();
-  });
-  window.addEventListener("pagehide", keepHallOfFame);
-
   // A run ----------------------------------------------------------------------------------------
 
   function showStartChoice() {
@@ -185,7 +174,7 @@
     canvas.hidden = false;
     fitCanvas();
     canvas.focus();
-    run = { started: false };
+    run = {};
     lastError = "";
     const config = {
       canvas,
@@ -205,8 +194,8 @@
       onAbort: () => ended(1),
     };
     if (audio) config.SDL2 = { audioContext: audio };
-    run = await window.createZirkulon(config);
-    run.started = true;
+    const program = await window.createZirkulon(config);
+    if (run) run = program;
   }
 
   dialog.addEventListener("submit", (event) => {

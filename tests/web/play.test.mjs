@@ -199,7 +199,7 @@ describe("the site in Chromium", () => {
     await s.endRun();
   });
 
-  it("keeps a name entered after a qualifying game when the page is reloaded", async () => {
+  it("keeps a name entered after a qualifying game for the next visit", async () => {
     const seeded = ["AB", "CD", "EF", "GH", "IJ", "KL", "MN"].map((name) => [name, 0, 0, 0]);
     await s.storeFame(scoreFileBytes(seeded));
     await s.open();
@@ -215,24 +215,13 @@ describe("the site in Chromium", () => {
     await s.key("Enter");
     const entered = [["WEB", 0, 0, 0], ...seeded.slice(1)];
     assert.ok(await s.waitForFrame(showsTitle(entered)), "the name in the table");
+    await s.endRun();
 
     await s.open();
     assert.deepEqual(scoreFileRows(await s.storedFame()), entered, "kept in the browser");
     await s.play("Windowed");
     assert.ok(await s.waitForFrame(showsTitle(entered)), "and shown after the reload");
     await s.endRun();
-  });
-
-  it("keeps a name when the page is closed while it is typed", async () => {
-    await s.play("Windowed");
-    await s.key("Enter");
-    assert.ok(await s.waitForFrame(showsRing), "a game");
-    await s.key("Escape");
-    assert.ok(await s.waitForFrame(showsNameEntryPrompt), "the name entry");
-    await s.page.keyboard.type("zed");
-    // At once, before the page's next look at the table.
-    await s.open();
-    assert.equal(scoreFileRows(await s.storedFame())[0][0], "ZED");
   });
 
   it("gives the default table for a damaged stored one", async () => {
