@@ -1,7 +1,9 @@
-// The program in a browser page. The folder of the hall of fame lives in the browser's lasting
-// storage (IndexedDB): it is read before the game starts and written back when the program ends
-// (Escape on the title screen), after the title loop's save. Everything else starts as on the
-// desktop.
+// The program in a browser page. The game's folder (the hall of fame and the settings) lives in
+// the browser's lasting storage (IndexedDB): it is read before the game starts. A page can be
+// closed at any moment without the program being told, so the table is saved whenever it
+// changes, and every save is handed on to the storage at once. While the program waits for the
+// next frame the page may not call into it; the page itself hands the folder to the storage
+// again when it is hidden (page.js), which is JavaScript alone.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -18,39 +20,40 @@ EM_ASYNC_JS(void, MountLastingFolder, (const char* path), {
   const folder = UTF8ToString(path);
   FS.mkdirTree(folder);
   FS.mount(IDBFS, {}, folder);
-  Module["storing"] = Promise.resolve();
-  await new Promise(function(done) {
+  Module["storeFolder"] = function() {
+    Module["storing"] = Module["storing"].then(function() {
+      return new Promise(function(done) {
+        FS.syncfs(
+            false, function(error) {
+              if (error) console.error("Zirkulon: cannot write the browser's storage:", error);
+              done();
+            });
+      });
+    });
+    return Module["storing"];
+  };
+  Module["storing"] = new Promise(function(done) {
     FS.syncfs(
         true, function(error) {
           if (error) console.error("Zirkulon: cannot read the browser's storage:", error);
           done();
         });
   });
+  await Module["storing"];
 });
 
-// Writes the folder's files to the browser's storage, one write after another.
-EM_JS(void, StoreLastingFolder, (), {
-  Module["storing"] = Module["storing"].then(function() {
-    return new Promise(function(done) {
-      FS.syncfs(
-          false, function(error) {
-            if (error) console.error("Zirkulon: cannot write the browser's storage:", error);
-            done();
-          });
-    });
-  });
-});
-
-std::string ScoreFolder() {
-  const std::string path = ScoreFilePath();
-  return path.substr(0, path.rfind('/'));
-}
+// Writes the folder's files to the browser's storage, after any write still under way.
+EM_JS(void, StoreLastingFolder, (), { Module["storeFolder"](); });
 
 }  // namespace
 
 int main() {
-  MountLastingFolder(ScoreFolder().c_str());
-  // The title loop saves the table before the program ends; that save reaches the storage too.
-  std::atexit(StoreLastingFolder);
+  const std::string folder = ScoreFolder();
+  if (!folder.empty()) {
+    MountLastingFolder(folder.c_str());
+    SaveHallOfFameOnEachChange(StoreLastingFolder);
+    // The settings' save and the title loop's last save reach the storage too.
+    std::atexit(StoreLastingFolder);
+  }
   RunZirkulon();
 }

@@ -21,6 +21,7 @@
   let run = null;         // the program while it runs
   let audio = null;       // the sound of the current run, started by Play
   let lastError = "";     // the program's last line on its error channel
+  let program = null;     // the running program's module, which can store the game's folder
 
   function showMessage(text) {
     message.textContent = text;
@@ -144,13 +145,47 @@
 
   // A run ----------------------------------------------------------------------------------------
 
+  // The check boxes start as the player left them on this page last time (the program keeps its
+  // settings too, but it starts only after the choice).
+  const kTickedKey = "zirkulon.ticked";
+  function rememberTicked(ticked) {
+    try {
+      localStorage.setItem(kTickedKey, JSON.stringify(ticked));
+    } catch {
+      // No storage: the boxes start clear next time.
+    }
+  }
+  function restoreTicked() {
+    let ticked = [];
+    try {
+      ticked = JSON.parse(localStorage.getItem(kTickedKey) || "[]");
+    } catch {
+      ticked = [];
+    }
+    for (const box of dialog.querySelectorAll("input[name=ticked]")) {
+      box.checked = Array.isArray(ticked) && ticked.includes(box.value);
+    }
+  }
+
   function showStartChoice() {
     canvas.hidden = true;
     loading.hidden = true;
     dialog.reset();
+    restoreTicked();
     dialog.hidden = false;
     byId("play").focus();
   }
+
+  // A page that is hidden may be closed or frozen without further notice: what the program
+  // saved goes to the browser's storage now. This is JavaScript alone, never a call into the
+  // program, which may be paused waiting for its next frame.
+  function storeFolder() {
+    if (program && program.storeFolder) program.storeFolder();
+  }
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") storeFolder();
+  });
+  window.addEventListener("pagehide", storeFolder);
 
   function ended(status) {
     run = null;
@@ -163,7 +198,7 @@
     }
   }
 
-  async function start(mode) {
+  async function start(mode, ticked) {
     let files;
     try {
       files = await ready;
@@ -179,6 +214,7 @@
     const config = {
       canvas,
       screenMode: mode,
+      ticked,
       pixelsPerPoint: pixelsPerPoint(),
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(files.code, imports).then((instance) => receive(instance));
@@ -194,8 +230,10 @@
       onAbort: () => ended(1),
     };
     if (audio) config.SDL2 = { audioContext: audio };
-    const program = await window.createZirkulon(config);
-    if (run) run = program;
+    // The module is the configuration itself, from the first moment of the run.
+    program = config;
+    const started = await window.createZirkulon(config);
+    if (run) run = started;
   }
 
   dialog.addEventListener("submit", (event) => {
@@ -203,6 +241,8 @@
     if (run) return;
     const chosen = dialog.querySelector("input[name=mode]:checked");
     const mode = chosen ? chosen.value : "";
+    const ticked = [...dialog.querySelectorAll("input[name=ticked]:checked")].map((box) => box.value);
+    rememberTicked(ticked);
     // The click on Play is the gesture the browser wants before sound and full screen.
     if (AudioContextKind) {
       audio = new AudioContextKind();
@@ -219,8 +259,9 @@
     dialog.hidden = true;
     loading.hidden = false;
     showProgress();
-    start(mode);
+    start(mode, ticked);
   });
 
+  restoreTicked();
   fitCanvas();
 })();

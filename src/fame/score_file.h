@@ -7,10 +7,21 @@
 
 class TStream;
 
+// The game's own folder in the application-data folder, which holds the score file; empty when
+// the application-data folder cannot be determined.
+std::string ScoreFolder();
 // Empty when the application-data folder cannot be determined.
 std::string ScoreFilePath();
 void LoadHallOfFame();
 void SaveHallOfFame();
+
+// Where the program may be ended at any moment without being told (a browser page that is
+// closed), the table is saved whenever it changes, not only when the title loop ends: after this
+// call with a function, SaveChangedHallOfFame saves a table that differs from the one last loaded
+// or saved, and `saved` runs after every save. nullptr turns it off again.
+void SaveHallOfFameOnEachChange(void (*saved)());
+// Saves the table if it changed since it was last loaded or saved, where that was asked for.
+void SaveChangedHallOfFame();
 
 // For tests: how the save creates its temporary file beside `path`, in place of
 // CreateUniqueStream (an empty function puts CreateUniqueStream back).

@@ -5,15 +5,17 @@
 // In a window, the calls of a frame are only recorded; the flip compares them with the calls of
 // the frame on screen. A frame that would look exactly the same (the same images, rectangles
 // and drawing state, in the same order) is neither drawn nor shown again, so a still screen costs
-// next to nothing; any other frame is drawn into an off-screen 640x480 texture and shown (scaled
-// to fit and letterboxed in full screen). The texture keeps the frame on screen, so the window
-// can be repainted while the game waits without flipping.
+// next to nothing; any other frame is drawn into an off-screen 640x480 texture and shown, scaled
+// to fit the window's drawable pixels and letterboxed (letterbox.h says how it is scaled). The
+// texture keeps the frame on screen, so the window can be repainted while the game waits without
+// flipping, also after a resize or a switch between full screen and the window.
 #include "platform/graphics.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "platform/backend.h"
@@ -25,6 +27,7 @@
 #include "platform/letterbox.h"
 #include "platform/stream.h"
 #include "platform/system.h"
+#include "platform/window_manager.h"
 
 namespace {
 
@@ -49,6 +52,14 @@ struct Screen {
   SDL_Surface* surface = nullptr;  // headless: the back buffer
   // SDL: the frame on screen, its calls, and whether the texture still holds it.
   SDL_Texture* frame = nullptr;
+  // SDL: the frame enlarged by a whole number, for a box that is no whole multiple of it.
+  SDL_Texture* enlarged = nullptr;
+  int enlargedBy = 0;
+  // SDL: full screen made by covering the display, where no window manager does it; and the
+  // window's place to go back to.
+  bool coversDisplay = false;
+  SDL_Rect windowPlace{};
+  bool onGpu = false;  // SDL: the renderer is not SDL's software one
   std::vector<DrawCall> shown;
   bool shownInTexture = false;
   // SDL: this frame so far. While its calls are those of the frame on screen, one by one, only
@@ -82,14 +93,25 @@ void ClearToBlack() {
 }
 
 SDL_Texture* MakeTexture(const ImageData& image, bool cutAlpha) {
-  std::vector<std::uint8_t> pixels = image.rgba;
-  if (cutAlpha)
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = pixels[i] >= 128 ? 255 : 0;
+  // Every image's textures are made at start-up: a copy of the pixels only where they change.
+  std::vector<std::uint8_t> cut;
+  if (cutAlpha) {
+    cut = image.rgba;
+    for (std::size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] >= 128 ? 255 : 0;
+  }
   SDL_Texture* texture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ABGR8888,
                                            SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (!texture) FatalError("Cannot make a texture for " + image.path + ": " + SDL_GetError());
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), image.width * 4);
+  SDL_UpdateTexture(texture, nullptr, cutAlpha ? cut.data() : image.rgba.data(), image.width * 4);
   return texture;
+}
+
+// Makes the image's textures while a renderer is open: a refusal stops the program at the load,
+// not later in play.
+void MakeTextures(ImageData& image) {
+  if (!screen.renderer || image.texture) return;
+  image.texture = MakeTexture(image, false);
+  if (image.softAlpha) image.maskTexture = MakeTexture(image, true);
 }
 
 SDL_BlendMode SdlBlend(int mode) {
@@ -113,8 +135,8 @@ std::uint8_t AlphaByte(float alpha) {
 SDL_Texture* TextureForDraw(ImageData& image, const DrawState& state, bool transformed) {
   if (!screen.renderer) return nullptr;
   const bool mask = state.blend == kMaskBlend;
-  SDL_Texture*& texture = mask ? image.maskTexture : image.texture;
-  if (!texture) texture = MakeTexture(image, mask);
+  SDL_Texture* texture = mask && image.maskTexture ? image.maskTexture : image.texture;
+  if (!texture) return nullptr;
   SDL_SetTextureColorMod(texture, static_cast<Uint8>(state.red), static_cast<Uint8>(state.green),
                          static_cast<Uint8>(state.blue));
   if (mask) {
@@ -224,13 +246,6 @@ void PacedWait() {
   if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
 }
 
-SDL_Rect LetterboxRect() {
-  int outputWidth = kScreenWidth, outputHeight = kScreenHeight;
-  SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
-  const Letterbox box = FitScreen(outputWidth, outputHeight);
-  return {box.x, box.y, box.width, box.height};
-}
-
 // The window's size in window points and in drawable pixels.
 struct WindowSizes {
   int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
@@ -244,13 +259,76 @@ WindowSizes CurrentWindowSizes() {
   return sizes;
 }
 
-void ShowFrame() {
-  SDL_SetRenderTarget(screen.renderer, nullptr);
-  ClearToBlack();
+// The frame copied pixel for pixel into a texture `factor` times its size, or null when no such
+// texture can be had (the frame is then smoothed as it is).
+SDL_Texture* EnlargedFrame(int factor) {
+  if (screen.enlargedBy != factor) {
+    if (screen.enlarged) SDL_DestroyTexture(screen.enlarged);
+    // In the window's own format: SDL's software renderer smooths fast only between equal
+    // formats.
+    for (const Uint32 format :
+         {SDL_GetWindowPixelFormat(screen.window), Uint32{SDL_PIXELFORMAT_ARGB8888}}) {
+      if (SDL_BYTESPERPIXEL(format) != 4) continue;
+      screen.enlarged = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_TARGET,
+                                          kScreenWidth * factor, kScreenHeight * factor);
+      if (screen.enlarged) break;
+    }
+    screen.enlargedBy = factor;
+  }
+  if (!screen.enlarged || SDL_SetRenderTarget(screen.renderer, screen.enlarged) != 0)
+    return nullptr;
   SDL_SetTextureBlendMode(screen.frame, SDL_BLENDMODE_NONE);
-  const SDL_Rect box = LetterboxRect();
-  SDL_RenderCopy(screen.renderer, screen.frame, nullptr, &box);
+  SDL_SetTextureScaleMode(screen.frame, SDL_ScaleModeNearest);
+  SDL_RenderCopy(screen.renderer, screen.frame, nullptr, nullptr);
+  return screen.enlarged;
+}
+
+void ShowFrame() {
+  // The renderer's output size is the window's drawable pixels only while it draws to the window.
+  SDL_SetRenderTarget(screen.renderer, nullptr);
+  int outputWidth = kScreenWidth, outputHeight = kScreenHeight;
+  SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
+  const Scaling scaling = ChooseScaling(outputWidth, outputHeight, screen.onGpu);
+  SDL_Texture* shown = screen.frame;
+  if (scaling.enlarge > 1) {
+    if (SDL_Texture* enlarged = EnlargedFrame(scaling.enlarge)) shown = enlarged;
+    SDL_SetRenderTarget(screen.renderer, nullptr);
+  }
+  ClearToBlack();
+  SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(shown, scaling.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  const SDL_Rect box = {scaling.box.x, scaling.box.y, scaling.box.width, scaling.box.height};
+  SDL_RenderCopy(screen.renderer, shown, nullptr, &box);
   SDL_RenderPresent(screen.renderer);
+}
+
+bool InFullScreen() {
+  return screen.coversDisplay || (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Full screen through the window manager, or where none runs, by moving the window over the
+// whole display and back to its place.
+void SetFullScreen(bool full) {
+  if (screen.coversDisplay && !full) {
+    const SDL_Rect& place = screen.windowPlace;
+    SDL_SetWindowSize(screen.window, place.w, place.h);
+    SDL_SetWindowPosition(screen.window, place.x, place.y);
+    screen.coversDisplay = false;
+  } else if (!WindowManagerDoesFullScreen(screen.window)) {
+    if (!full || screen.coversDisplay) return;
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(screen.window), &display) != 0) return;
+    SDL_Rect& place = screen.windowPlace;
+    SDL_GetWindowPosition(screen.window, &place.x, &place.y);
+    SDL_GetWindowSize(screen.window, &place.w, &place.h);
+    SDL_SetWindowPosition(screen.window, display.x, display.y);
+    SDL_SetWindowSize(screen.window, display.w, display.h);
+    SDL_RaiseWindow(screen.window);
+    screen.coversDisplay = true;
+  } else if (SDL_SetWindowFullscreen(screen.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+             0) {
+    std::fprintf(stderr, "Cannot switch the screen mode: %s\n", SDL_GetError());
+  }
 }
 
 void OpenHeadlessScreen() {
@@ -264,15 +342,24 @@ void OpenHeadlessScreen() {
 void OpenWindowScreen(bool full) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
-  // Where a window's drawing buffer has more pixels than the window has points (a browser page
-  // here; X11 and Windows leave the two alike), the frame is scaled up to them: points and pixels
-  // are told apart wherever it matters.
-  const Uint32 windowFlags = (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
+  // A window that the player may resize and maximise, drawn in its real pixels on a high-density
+  // display; full screen covers the desktop and keeps the window's 640x480 for coming back.
+  const Uint32 windowFlags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // On X11 the window's class is the program's file name, as the desktop entry expects.
   screen.window =
       SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        kScreenWidth, kScreenHeight, windowFlags);
   if (!screen.window) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(screen.window, kScreenWidth / 2, kScreenHeight / 2);
+  // Nobody answers the full-screen request where no window manager runs: the window stays at
+  // 640x480 while SDL takes it for the size of the display.
+  if (full && !WindowManagerDoesFullScreen(screen.window)) {
+    SDL_SetWindowFullscreen(screen.window, 0);
+    SDL_SetWindowSize(screen.window, kScreenWidth, kScreenHeight);
+    SDL_SetWindowPosition(screen.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SetFullScreen(true);
+  }
   // An emulated GPU costs more than SDL's own software path, and loads a compiler besides; a
   // renderer the user asked for by name is left to SDL.
   if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && OnlyEmulatedGpu(screen.window)) {
@@ -287,8 +374,10 @@ void OpenWindowScreen(bool full) {
         SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!screen.renderer) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
   SDL_RendererInfo info{};
-  if (frame_log::On() && SDL_GetRendererInfo(screen.renderer, &info) == 0)
-    frame_log::Renderer(info.name);
+  if (SDL_GetRendererInfo(screen.renderer, &info) == 0) {
+    screen.onGpu = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    if (frame_log::On()) frame_log::Renderer(info.name);
+  }
   screen.frame = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
   if (!screen.frame) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
@@ -324,6 +413,8 @@ void OpenGraphics(bool full) {
     OpenWindowScreen(full);
   ClearToBlack();
   state = kFreshState;
+  // Images that outlived the last renderer.
+  for (ImageData* image : LiveImages()) MakeTextures(*image);
 }
 
 bool GraphicsOpen() {
@@ -406,12 +497,16 @@ TImage LoadImage(const std::string& path, int flags) {
     }
   }
   image->opaque = true;
-  for (std::size_t i = 3; i < image->rgba.size() && image->opaque; i += 4)
-    image->opaque = image->rgba[i] == 255;
+  for (std::size_t i = 3; i < image->rgba.size(); i += 4) {
+    const std::uint8_t alpha = image->rgba[i];
+    if (alpha != 255) image->opaque = false;
+    if (alpha != 0 && alpha != 255) image->softAlpha = true;
+  }
   if (midHandles) {
     image->handleX = 0.5f * static_cast<float>(image->width);
     image->handleY = 0.5f * static_cast<float>(image->height);
   }
+  MakeTextures(*image);
   if (platform_internal::Headless()) platform_internal::RecordImageLoad(*image);
   return image;
 }
@@ -498,6 +593,12 @@ void PresentLastFrame() {
   if (screen.window && screen.renderer && screen.shownInTexture) ShowFrame();
 }
 
+void SwitchFullScreen() {
+  if (!screen.window) return;
+  SetFullScreen(!InFullScreen());
+  PresentLastFrame();
+}
+
 void SetGameWindowIcon(const unsigned char* rgba, int width, int height) {
   if (!screen.window) return;
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -513,6 +614,10 @@ int FlipCount() {
 
 int DrawnFrameCount() {
   return drawnFrames;
+}
+
+std::size_t FrameCallCount() {
+  return screen.differs ? screen.calls.size() : screen.matched;
 }
 
 }  // namespace platform_internal

@@ -1,8 +1,8 @@
 // The start-up dialog's GUI kit in a browser page. The page shows the dialog itself, with the
 // same texts, before the program starts (Play is the gesture that lets the page start the sound
 // and the browser's full screen), and hands the player's answer to the program: the label of the
-// chosen radio button, or nothing. Waiting for the dialog's next event gives that answer as the
-// clicks it stands for.
+// chosen radio button, or nothing, and the labels of the ticked check boxes. Waiting for the
+// dialog's next event gives that answer as the clicks it stands for.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -36,6 +36,17 @@ std::string ChosenMode() {
   return mode;
 }
 
+// The labels of the check boxes ticked on the page (Module.ticked), one a line.
+EM_JS(void, PageTicked, (char* buffer, int size),
+      { stringToUTF8((Module["ticked"] || []).join("\n"), buffer, size); });
+
+bool TickedOnPage(const std::string& label) {
+  char ticked[256] = {};
+  PageTicked(ticked, sizeof ticked);
+  const std::string lines = std::string("\n") + ticked + "\n";
+  return lines.find("\n" + label + "\n") != std::string::npos;
+}
+
 Gadget AddGadget(const std::string& kind, const std::string& label, Gadget parent) {
   const Gadget id = nextGadget++;
   gadgets[id] = {kind, label, parent};
@@ -56,6 +67,10 @@ Gadget CreateRadioButton(const std::string& label, int, int, int, int, Gadget pa
   return AddGadget("radio", label, parent);
 }
 
+Gadget CreateCheckBox(const std::string& label, int, int, int, int, Gadget parent) {
+  return AddGadget("check", label, parent);
+}
+
 Gadget CreatePushButton(const std::string& label, int, int, int, int, Gadget parent) {
   return AddGadget("button", label, parent);
 }
@@ -71,6 +86,8 @@ GuiEvent WaitGuiEvent() {
   bool found = mode.empty();
   for (auto& [id, info] : gadgets)
     if (info.kind == "radio" && info.label == mode) found = info.selected = true;
+  for (auto& [id, info] : gadgets)
+    if (info.kind == "check") info.selected = TickedOnPage(info.label);
   // A page whose texts no longer match the program's must not pass for a choice of a window.
   if (!found) std::fprintf(stderr, "The start-up dialog has no screen mode \"%s\"\n", mode.c_str());
   for (const auto& [id, info] : gadgets)
@@ -81,6 +98,12 @@ GuiEvent WaitGuiEvent() {
 bool ButtonSelected(Gadget button) {
   auto found = gadgets.find(button);
   return found != gadgets.end() && found->second.selected;
+}
+
+// The page's answer replaces what is set before it.
+void SetButtonState(Gadget button, bool selected) {
+  auto found = gadgets.find(button);
+  if (found != gadgets.end()) found->second.selected = selected;
 }
 
 void FreeGadget(Gadget window) {

@@ -51,12 +51,17 @@ describe("the site in Chromium", () => {
     const dialog = await s.page.$eval("#dialog", (form) => ({
       caption: form.querySelector(".caption").textContent.trim(),
       legend: form.querySelector("legend").textContent.trim(),
-      radios: [...form.querySelectorAll("label")].map((label) => ({
+      radios: [...form.querySelectorAll("fieldset label")].map((label) => ({
         text: label.textContent.trim(),
         tooltip: label.title,
         checked: label.querySelector("input").checked,
       })),
       play: form.querySelector("button").textContent.trim(),
+      boxes: [...form.querySelectorAll("label.check")].map((label) => ({
+        text: label.textContent.trim(),
+        tooltip: label.title,
+        checked: label.querySelector("input[type=checkbox]").checked,
+      })),
     }));
     assert.deepEqual(dialog, {
       caption: "Zirkulon screen mode",
@@ -66,10 +71,13 @@ describe("the site in Chromium", () => {
         { text: "Windowed", tooltip: "Recommended for Windows 10", checked: false },
       ],
       play: "Play",
+      boxes: [
+        { text: "Symbols on balls", tooltip: "Recommended if red and green look alike to you", checked: false },
+      ],
     });
     // The page's dialog carries the same texts as the program's.
     const startup = readFileSync(new URL("../../src/shell/startup.cpp", import.meta.url), "utf8");
-    for (const text of [dialog.caption, dialog.legend, dialog.play, ...dialog.radios.flatMap((r) => [r.text, r.tooltip])]) {
+    for (const text of [dialog.caption, dialog.legend, dialog.play, ...[...dialog.radios, ...dialog.boxes].flatMap((r) => [r.text, r.tooltip])]) {
       assert.ok(startup.includes(`"${text}"`), `src/shell/startup.cpp has "${text}"`);
     }
     const icon = await s.page.evaluate(async () => {
@@ -222,6 +230,40 @@ describe("the site in Chromium", () => {
     await s.play("Windowed");
     assert.ok(await s.waitForFrame(showsTitle(entered)), "and shown after the reload");
     await s.endRun();
+  });
+
+  it("keeps every name typed even when the page is reloaded while the game runs", async () => {
+    const seeded = ["AB", "CD", "EF", "GH", "IJ", "KL", "MN"].map((name) => [name, 0, 0, 0]);
+    await s.storeFame(scoreFileBytes(seeded));
+    await s.open();
+    await s.play("Windowed");
+    assert.ok(await s.waitForFrame(showsTitle(seeded)), "the stored table is read at start");
+
+    // A name entered, then the page reloaded at once: the program never ended.
+    await s.key("Enter");
+    assert.ok(await s.waitForFrame(showsRing), "a game");
+    await s.key("Escape");
+    assert.ok(await s.waitForFrame(showsNameEntryPrompt), "the name entry");
+    await s.page.keyboard.type("web");
+    await s.key("Enter");
+    const entered = [["WEB", 0, 0, 0], ...seeded.slice(1)];
+    assert.ok(await s.waitForFrame(showsTitle(entered)), "the name in the table");
+    await s.open();
+    assert.deepEqual(scoreFileRows(await s.storedFame()), entered, "kept in the browser");
+
+    // A name half typed when the page goes is kept as far as it was typed, as when the program
+    // ends during the entry.
+    await s.play("Windowed");
+    assert.ok(await s.waitForFrame(showsTitle(entered)), "shown after the reload");
+    await s.key("Enter");
+    assert.ok(await s.waitForFrame(showsRing), "another game");
+    await s.key("Escape");
+    assert.ok(await s.waitForFrame(showsNameEntryPrompt), "the name entry again");
+    await s.page.keyboard.type("zo");
+    const typing = [["ZO", 0, 0, 0], ...entered.slice(1)];
+    assert.ok(await s.waitForFrame(showsTitle(typing, 0)), "the letters typed so far");
+    await s.open();
+    assert.deepEqual(scoreFileRows(await s.storedFame()), typing, "the letters kept");
   });
 
   it("gives the default table for a damaged stored one", async () => {

@@ -60,9 +60,10 @@ function measureSound() {
 }
 
 export class Session {
-  static async start() {
+  // `site`: the folder served, build-web/ of this clone unless told.
+  static async start(site = kSite) {
     const session = new Session();
-    session.server = await serve(kSite, 0);
+    session.server = await serve(site, 0);
     session.origin = `http://127.0.0.1:${session.server.address().port}`;
     session.profile = await mkdtemp(join(tmpdir(), "zirkulon-chromium-"));
     session.browser = await puppeteer.launch({
