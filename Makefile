@@ -59,10 +59,9 @@ fuzz:
 
 # The browser site: the assets from the desktop build's generator, the libraries built once by
 # scripts/web-libs, the program linked by Emscripten (web/CMakeLists.txt). Emscripten's
-# JavaScript optimiser finds acorn in Debian's folder of Node modules; Debian's Emscripten would
-# check its tools again at every call.
+# JavaScript optimiser finds acorn in Debian's folder of Node modules.
 WEB_PORT ?= 8000
-WEB_ENV = NODE_PATH=/usr/share/nodejs EMCC_SKIP_SANITY_CHECK=1
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: setup
 	@scripts/setup web
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release

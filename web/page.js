@@ -119,15 +119,6 @@
 
   // The canvas ---------------------------------------------------------------------------------
 
-  // Drawing-buffer pixels per game pixel: a whole number, enough for the whole screen, so the
-  // game's pixels are scaled up evenly and the browser only ever scales the result down.
-  function pixelsPerPoint() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(window.screen.width, window.innerWidth) * ratio;
-    const height = Math.max(window.screen.height, window.innerHeight) * ratio;
-    return Math.min(6, Math.max(1, Math.ceil(Math.min(width / kWidth, height / kHeight))));
-  }
-
   // As large as the window allows, 4:3, in whole device pixels.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
@@ -215,7 +206,6 @@
       canvas,
       screenMode: mode,
       ticked,
-      pixelsPerPoint: pixelsPerPoint(),
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(files.code, imports).then((instance) => receive(instance));
         return {};

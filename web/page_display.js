@@ -1,17 +1,14 @@
-// The page is the program's display. SDL's window is the canvas, 640 by 480 points; the page
-// gives its drawing buffer a whole number of pixels per point (Module.pixelsPerPoint, fixed for a
-// run), so the game's pixels are scaled up evenly, and then shows the canvas as large as the
-// browser's window allows. The browser's full screen is the page's too: it can only be asked for
-// in the player's own click on Play, so SDL's later requests are answered as done and the
-// screen's size is the window's, which keeps SDL from resizing it.
+// The page is the program's display. SDL's window is the canvas: the page gives it the largest
+// 4:3 box the browser's window allows, SDL makes its drawing buffer that box's device pixels, and
+// the game scales its picture into them as into a resized window on the desktop. The browser's
+// full screen is the page's: it can only be asked for in the player's own click on Play, so SDL's
+// later requests are refused (the canvas goes on following the box the page gives it), and the
+// screen's size is the game's.
 mergeInto(LibraryManager.library, {
   // SDL's sound calls back into the program through dynCall, which nothing else brings in.
-  emscripten_get_device_pixel_ratio__deps: ["$dynCall"],
-  emscripten_get_device_pixel_ratio: function() {
-    return Module["pixelsPerPoint"] || 1;
-  },
+  emscripten_request_fullscreen_strategy__deps: ["$dynCall"],
   emscripten_request_fullscreen_strategy: function(target, deferUntilInEventHandler, strategy) {
-    return 0;
+    return -1;  // EMSCRIPTEN_RESULT_NOT_SUPPORTED
   },
   emscripten_exit_fullscreen: function() {
     return 0;

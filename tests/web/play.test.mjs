@@ -207,44 +207,23 @@ describe("the site in Chromium", () => {
     await s.endRun();
   });
 
-  it("keeps a name entered after a qualifying game for the next visit", async () => {
-    const seeded = ["AB", "CD", "EF", "GH", "IJ", "KL", "MN"].map((name) => [name, 0, 0, 0]);
-    await s.storeFame(scoreFileBytes(seeded));
-    await s.open();
-    await s.play("Windowed");
-    assert.ok(await s.waitForFrame(showsTitle(seeded)), "the stored table is read at start");
-
-    // Leaving a game at once scores 0, which takes the top row over.
-    await s.key("Enter");
-    assert.ok(await s.waitForFrame(showsRing), "a game");
-    await s.key("Escape");
-    assert.ok(await s.waitForFrame(showsNameEntryPrompt), "the name entry");
-    await s.page.keyboard.type("web");
-    await s.key("Enter");
-    const entered = [["WEB", 0, 0, 0], ...seeded.slice(1)];
-    assert.ok(await s.waitForFrame(showsTitle(entered)), "the name in the table");
-    await s.endRun();
-
-    await s.open();
-    assert.deepEqual(scoreFileRows(await s.storedFame()), entered, "kept in the browser");
-    await s.play("Windowed");
-    assert.ok(await s.waitForFrame(showsTitle(entered)), "and shown after the reload");
-    await s.endRun();
-  });
-
   it("keeps every name typed even when the page is reloaded while the game runs", async () => {
     const seeded = ["AB", "CD", "EF", "GH", "IJ", "KL", "MN"].map((name) => [name, 0, 0, 0]);
     await s.storeFame(scoreFileBytes(seeded));
     await s.open();
     await s.play("Windowed");
     assert.ok(await s.waitForFrame(showsTitle(seeded)), "the stored table is read at start");
+    // Leaving a game at once scores 0, which takes the top row over.
+    const enterName = async (letters) => {
+      await s.key("Enter");
+      assert.ok(await s.waitForFrame(showsRing), "a game");
+      await s.key("Escape");
+      assert.ok(await s.waitForFrame(showsNameEntryPrompt), "the name entry");
+      await s.page.keyboard.type(letters);
+    };
 
     // A name entered, then the page reloaded at once: the program never ended.
-    await s.key("Enter");
-    assert.ok(await s.waitForFrame(showsRing), "a game");
-    await s.key("Escape");
-    assert.ok(await s.waitForFrame(showsNameEntryPrompt), "the name entry");
-    await s.page.keyboard.type("web");
+    await enterName("web");
     await s.key("Enter");
     const entered = [["WEB", 0, 0, 0], ...seeded.slice(1)];
     assert.ok(await s.waitForFrame(showsTitle(entered)), "the name in the table");
@@ -255,15 +234,18 @@ describe("the site in Chromium", () => {
     // ends during the entry.
     await s.play("Windowed");
     assert.ok(await s.waitForFrame(showsTitle(entered)), "shown after the reload");
-    await s.key("Enter");
-    assert.ok(await s.waitForFrame(showsRing), "another game");
-    await s.key("Escape");
-    assert.ok(await s.waitForFrame(showsNameEntryPrompt), "the name entry again");
-    await s.page.keyboard.type("zo");
+    await enterName("zo");
     const typing = [["ZO", 0, 0, 0], ...entered.slice(1)];
     assert.ok(await s.waitForFrame(showsTitle(typing, 0)), "the letters typed so far");
     await s.open();
     assert.deepEqual(scoreFileRows(await s.storedFame()), typing, "the letters kept");
+
+    // And a run ended on the title as on the desktop keeps the table as well.
+    await s.play(null);
+    assert.ok(await s.waitForFrame(showsTitle(typing)), "the letters shown after the reload");
+    await s.endRun();
+    await s.open();
+    assert.deepEqual(scoreFileRows(await s.storedFame()), typing, "kept after the run's end");
   });
 
   it("gives the default table for a damaged stored one", async () => {
