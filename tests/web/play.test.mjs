@@ -141,25 +141,25 @@ describe("the site in Chromium", () => {
     const charged = await s.waitForFrame((f) => meterMark(f) === 216);
     assert.ok(charged, "and fills it to the top");
 
-    // The shot flies from the cannon at (250, 460) towards the cross, leftwards.
-    await s.page.mouse.up();
+    // The shot flies from the cannon at (250, 460) towards the cross, leftwards: every frame
+    // shown on its way is looked at.
     const path = { x: 70, y: 400, w: 170, h: 70 };
+    await s.recordFrames(path);
+    await s.page.mouse.up();
+    await sleep(3000);
     const seenAt = [];
-    const deadline = performance.now() + 5000;
-    while (performance.now() < deadline) {
-      const frame = await s.gameFrame();
+    for (const frame of await s.recordedFrames()) {
       let sumX = 0;
       let changed = 0;
-      for (let y = path.y; y < path.y + path.h; ++y) {
-        for (let x = path.x; x < path.x + path.w; ++x) {
-          if (!frame.near(x, y, charged.at(x, y), 8)) {
-            sumX += x;
+      for (let y = 0; y < path.h; ++y) {
+        for (let x = 0; x < path.w; ++x) {
+          if (!frame.near(x, y, charged.at(path.x + x, path.y + y), 8)) {
+            sumX += path.x + x;
             ++changed;
           }
         }
       }
       if (changed >= 10) seenAt.push(sumX / changed);
-      if (seenAt.length >= 2 && seenAt.at(-1) < seenAt[0] - 5) break;
     }
     assert.ok(seenAt.length >= 2, "a shot in flight");
     assert.ok(seenAt.at(-1) < seenAt[0] - 5, "the shot moves left");

@@ -59,6 +59,42 @@ function measureSound() {
   });
 }
 
+// Before any script of the page: while armed, every frame the game shows is copied at the game's
+// own 640x480 size as it was drawn, and the armed box of it kept. The program shows a frame and
+// then waits for the browser with no delay: at the end of that timer's callback the drawing
+// buffer still holds the frame. Screenshots alone come too seldom to see a fast shot on its way.
+function recordFrames() {
+  window.recorder = { box: null, frames: [] };
+  const copy = document.createElement("canvas");
+  copy.width = 640;
+  copy.height = 480;
+  const context = copy.getContext("2d", { willReadFrequently: true });
+  context.imageSmoothingEnabled = false;
+  let running = false;
+  let lastDelay = -1;  // the delay of the last timer set while a callback ran
+  const setTimer = window.setTimeout;
+  window.setTimeout = function (callback, delay, ...rest) {
+    if (running) lastDelay = Number(delay) || 0;
+    if (typeof callback !== "function") return setTimer(callback, delay, ...rest);
+    return setTimer(function (...args) {
+      running = true;
+      lastDelay = -1;
+      try {
+        return callback.apply(this, args);
+      } finally {
+        running = false;
+        const { box } = window.recorder;
+        const canvas = document.getElementById("canvas");
+        if (box && lastDelay === 0 && canvas && !canvas.hidden && canvas.width) {
+          context.drawImage(canvas, 0, 0, 640, 480);
+          const rgba = context.getImageData(box.x, box.y, box.w, box.h).data;
+          window.recorder.frames.push(Array.from(rgba.filter((_, i) => i % 4 !== 3)));
+        }
+      }
+    }, delay, ...rest);
+  };
+}
+
 export class Session {
   // `site`: the folder served, build-web/ of this clone unless told.
   static async start(site = kSite) {
@@ -88,6 +124,7 @@ export class Session {
       if (response.status() >= 400) session.problems.push(`HTTP ${response.status()}: ${response.url()}`);
     });
     await page.evaluateOnNewDocument(measureSound);
+    await page.evaluateOnNewDocument(recordFrames);
     return session;
   }
 
@@ -159,6 +196,25 @@ export class Session {
       await sleep(100);
     }
     return null;
+  }
+
+  // From now on the box of every frame shown is kept, until recordedFrames takes them.
+  async recordFrames(box) {
+    await this.page.evaluate((armed) => {
+      window.recorder.box = armed;
+      window.recorder.frames = [];
+    }, box);
+  }
+
+  // The kept boxes, oldest first, as pictures of the box's size; recording stops.
+  async recordedFrames() {
+    const { box, frames } = await this.page.evaluate(() => {
+      const taken = { ...window.recorder };
+      window.recorder.box = null;
+      window.recorder.frames = [];
+      return taken;
+    });
+    return frames.map((rgb) => new Picture(box.w, box.h, Buffer.from(rgb)));
   }
 
   async key(key) {
