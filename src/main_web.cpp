@@ -1,12 +1,12 @@
 // The program in a browser page. The game's folder (the hall of fame and the settings) lives in
 // the browser's lasting storage (IndexedDB): it is read before the game starts. A page can be
 // closed at any moment without the program being told, so the table is saved whenever it
-// changes, and every save is handed on to the storage at once. While the program waits for the
-// next frame the page may not call into it; the page itself hands the folder to the storage
-// again when it is hidden (page.js), which is JavaScript alone.
+// changes. Each save reaches the storage before the game goes on: the careful save syncs the file
+// and its folder, and a sync on this folder writes it to the storage and waits for that. The page
+// hands the folder to the storage once more when it is hidden (page.js), in JavaScript alone:
+// while the program waits for its next frame, the page must not call into it.
 #include <emscripten.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "fame/score_file.h"
@@ -14,46 +14,34 @@
 
 namespace {
 
-// Mounts the browser's storage on the folder and waits until what it holds is there. (No arrow
-// functions here: the preprocessor would part their "=>".)
+// Mounts the browser's storage on the folder, waits until what it holds is there, and gives the
+// page Module.storeFolder. (No arrow functions here: the preprocessor would part their "=>".)
 EM_ASYNC_JS(void, MountLastingFolder, (const char* path), {
   const folder = UTF8ToString(path);
   FS.mkdirTree(folder);
   FS.mount(IDBFS, {}, folder);
-  Module["storeFolder"] = function() {
-    Module["storing"] = Module["storing"].then(function() {
-      return new Promise(function(done) {
-        FS.syncfs(
-            false, function(error) {
-              if (error) console.error("Zirkulon: cannot write the browser's storage:", error);
-              done();
-            });
-      });
+  function sync(populate) {
+    return new Promise(function(done) {
+      FS.syncfs(
+          populate, function(error) {
+            if (error) console.error("Zirkulon: cannot use the browser's storage:", error);
+            done();
+          });
     });
+  }
+  Module["storing"] = sync(true);
+  Module["storeFolder"] = function() {
+    Module["storing"] = Module["storing"].then(function() { return sync(false); });
     return Module["storing"];
   };
-  Module["storing"] = new Promise(function(done) {
-    FS.syncfs(
-        true, function(error) {
-          if (error) console.error("Zirkulon: cannot read the browser's storage:", error);
-          done();
-        });
-  });
   await Module["storing"];
 });
-
-// Writes the folder's files to the browser's storage, after any write still under way.
-EM_JS(void, StoreLastingFolder, (), { Module["storeFolder"](); });
 
 }  // namespace
 
 int main() {
   const std::string folder = ScoreFolder();
-  if (!folder.empty()) {
-    MountLastingFolder(folder.c_str());
-    SaveHallOfFameOnEachChange(StoreLastingFolder);
-    // The settings' save and the title loop's last save reach the storage too.
-    std::atexit(StoreLastingFolder);
-  }
+  if (!folder.empty()) MountLastingFolder(folder.c_str());
+  SaveHallOfFameOnEachChange(true);
   RunZirkulon();
 }

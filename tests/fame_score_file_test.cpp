@@ -103,7 +103,7 @@ class FameFileTest : public TempFolderTest {
   }
   void TearDown() override {
     SetScoreWriteOpener(nullptr);
-    SaveHallOfFameOnEachChange(nullptr);
+    SaveHallOfFameOnEachChange(false);
     TempFolderTest::TearDown();
   }
 
@@ -221,11 +221,6 @@ TEST_F(FameFileTest, SaveCreatesTheMissingFolders) {
   EXPECT_EQ(FolderNames(), std::set<std::string>{"scores.dat"}) << "no temporary file is left";
 }
 
-int savesSeen = 0;
-void CountSave() {
-  ++savesSeen;
-}
-
 // Where the program may vanish without warning, each change of the table reaches the file at the
 // next check, and only a change does; elsewhere the checks write nothing.
 TEST_F(FameFileTest, SavesOnEachChangeOnlyWhereAskedAndOnlyWhenTheTableChanged) {
@@ -235,13 +230,13 @@ TEST_F(FameFileTest, SavesOnEachChangeOnlyWhereAskedAndOnlyWhenTheTableChanged) 
   SaveChangedHallOfFame();
   EXPECT_EQ(FileBytes(), Bytes(kOther)) << "not asked for: the file waits for the last save";
 
-  savesSeen = 0;
-  SaveHallOfFameOnEachChange(CountSave);
+  SaveHallOfFameOnEachChange(true);
   SaveChangedHallOfFame();
   EXPECT_EQ(FileBytes(), Bytes(kDefaults));
-  EXPECT_EQ(savesSeen, 1);
+  // A file changed behind the game's back shows whether a check saved again.
+  WriteFile(Bytes(kOther));
   SaveChangedHallOfFame();
-  EXPECT_EQ(savesSeen, 1) << "an unchanged table is not saved again";
+  EXPECT_EQ(FileBytes(), Bytes(kOther)) << "an unchanged table is not saved again";
 
   // A letter typed into a row, then the row as it was: each is a change from the last save.
   std::vector<Row> typed = kDefaults;
@@ -252,18 +247,18 @@ TEST_F(FameFileTest, SavesOnEachChangeOnlyWhereAskedAndOnlyWhenTheTableChanged) 
   SetTable(kDefaults);
   SaveChangedHallOfFame();
   EXPECT_EQ(FileBytes(), Bytes(kDefaults));
-  EXPECT_EQ(savesSeen, 3);
 
   // A fresh load is the table to compare with.
   WriteFile(Bytes(kOther));
   LoadHallOfFame();
+  WriteFile(Bytes(kDefaults));
   SaveChangedHallOfFame();
-  EXPECT_EQ(savesSeen, 3);
+  EXPECT_EQ(FileBytes(), Bytes(kDefaults)) << "the table loaded is not saved again";
 
-  SaveHallOfFameOnEachChange(nullptr);
-  SetTable(kDefaults);
+  SaveHallOfFameOnEachChange(false);
+  SetTable(typed);
   SaveChangedHallOfFame();
-  EXPECT_EQ(FileBytes(), Bytes(kOther)) << "turned off again";
+  EXPECT_EQ(FileBytes(), Bytes(kDefaults)) << "turned off again";
 }
 
 TEST_F(FameFileTest, WithoutAnApplicationDataFolderNothingIsWrittenAndLoadGivesDefaults) {

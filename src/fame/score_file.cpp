@@ -17,15 +17,14 @@ bool loadedFileDamaged = false;
 // hold a table all the same, so the session's table is never saved over it.
 bool loadedFileUnreadable = false;
 
-// The table as last loaded or saved, and what runs after each save, where the table is saved
-// whenever it changes.
+// The table as last loaded or saved, where the table is saved whenever it changes.
 struct Table {
   std::vector<std::string> names;
   std::vector<int> scores, maxInARow, rounds;
   bool operator==(const Table&) const = default;
 };
 Table lastTable;
-void (*afterSave)() = nullptr;
+bool saveOnEachChange = false;
 
 Table CurrentTable() {
   return {fameNames, fameScores, fameMaxInARow, fameRounds};
@@ -132,13 +131,12 @@ void LoadHallOfFame() {
 void SaveHallOfFame() {
   lastTable = CurrentTable();
   SaveTable();
-  if (afterSave) afterSave();
 }
 
-void SaveHallOfFameOnEachChange(void (*saved)()) {
-  afterSave = saved;
+void SaveHallOfFameOnEachChange(bool on) {
+  saveOnEachChange = on;
 }
 
 void SaveChangedHallOfFame() {
-  if (afterSave && CurrentTable() != lastTable) SaveHallOfFame();
+  if (saveOnEachChange && CurrentTable() != lastTable) SaveHallOfFame();
 }

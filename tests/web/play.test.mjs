@@ -10,7 +10,7 @@ import {
   showsNameEntryPrompt,
 } from "./picture.mjs";
 import {
-  kAssets, kReactLimit, kSite, scoreFileBytes, scoreFileRows, Session, sleep,
+  kAssets, kReactLimit, kSettingsFile, kSite, scoreFileBytes, scoreFileRows, Session, sleep,
 } from "./session.mjs";
 
 let playBackground = null;
@@ -219,7 +219,10 @@ describe("the site in Chromium", () => {
       assert.ok(await s.waitForFrame(showsRing), "a game");
       await s.key("Escape");
       assert.ok(await s.waitForFrame(showsNameEntryPrompt), "the name entry");
-      await s.page.keyboard.type(letters);
+      // The game takes one letter a frame, and Return in any frame ends the entry: letters come
+      // at a player's pace, not all within a frame or two of a slow browser.
+      await s.page.keyboard.type(letters, { delay: 250 });
+      await sleep(250);
     };
 
     // A name entered, then the page reloaded at once: the program never ended.
@@ -254,6 +257,23 @@ describe("the site in Chromium", () => {
     await s.play(null);
     assert.ok(await s.waitForFrame(showsTitle(kDefaultFame)), "the default hall of fame");
     await s.endRun();
+  });
+
+  it("hands the symbols box to the game, which keeps it, and ticks it again on the next visit", async () => {
+    const box = "input[value='Symbols on balls']";
+    await s.page.click(box);
+    await s.play(null);
+    assert.ok(await s.waitForFrame(showsTitle(kDefaultFame)), "the title screen");
+    const settings = (await s.storedFile(kSettingsFile))?.toString("latin1") ?? "";
+    assert.match(settings, /^symbols=on$/m, "the game's settings file");
+    await s.endRun();
+    await s.open();
+    assert.equal(await s.page.$eval(box, (input) => input.checked), true);
+    await s.page.click(box);
+    await s.play(null);
+    assert.ok(await s.waitForFrame(showsTitle(kDefaultFame)), "the title screen again");
+    await s.endRun();
+    assert.match((await s.storedFile(kSettingsFile)).toString("latin1"), /^symbols=off$/m);
   });
 
   it("makes the browser's full screen after Full screen and Play, and leaves it at the end", async () => {

@@ -17,6 +17,7 @@ export const kReactLimit = 20000;
 // Where the hall of fame lives in the browser: the program's folder, as IndexedDB stores it.
 const kFameDatabase = "/home/web_user/.local/share/Zirkulon";
 const kFameFile = `${kFameDatabase}/scores.dat`;
+export const kSettingsFile = `${kFameDatabase}/settings.ini`;
 
 const kChromiumFlags = [
   "--headless",
@@ -248,6 +249,11 @@ export class Session {
 
   // The score file kept in the browser, or null.
   async storedFame() {
+    return this.storedFile(kFameFile);
+  }
+
+  // A file of the game's folder kept in the browser, or null.
+  async storedFile(file) {
     const bytes = await this.page.evaluate((database, file) => new Promise((done) => {
       const request = indexedDB.open(database);
       request.onerror = () => done(null);
@@ -258,7 +264,7 @@ export class Session {
         get.onsuccess = () => done(get.result ? Array.from(get.result.contents) : null);
         get.onerror = () => done(null);
       };
-    }), kFameDatabase, kFameFile);
+    }), kFameDatabase, file);
     return bytes && Buffer.from(bytes);
   }
 
