@@ -20,6 +20,17 @@ function showsTitle(rows, highlighted = -1) {
   return (frame) => hallOfFameProblems(frame, rows, highlighted).length === 0;
 }
 
+// The table after a game's result (name, score, max in a row, rounds) took its row: the first
+// whose score it reaches; a tie takes that row over, otherwise the rows below make room and the
+// last is lost.
+function withEntry(table, entry) {
+  const row = table.findIndex(([, score]) => score <= entry[1]);
+  if (row < 0) return { rows: table, row };
+  const rows = table[row][1] === entry[1] ? table.toSpliced(row, 1, entry)
+    : [...table.slice(0, row), entry, ...table.slice(row, -1)];
+  return { rows, row };
+}
+
 function showsRing(frame) {
   return ringCover(frame, playBackground) > 0.5;
 }
@@ -213,8 +224,10 @@ describe("the site in Chromium", () => {
     await s.open();
     await s.play("Windowed");
     assert.ok(await s.waitForFrame(showsTitle(seeded)), "the stored table is read at start");
-    // Leaving a game at once scores 0, which takes the top row over.
-    const enterName = async (letters) => {
+
+    // A game left at once; a ring that starts with a run of four scores even then, so the
+    // result is read from the table the game stored, and must have taken its row by the rules.
+    const enterName = async (letters, before) => {
       await s.key("Enter");
       assert.ok(await s.waitForFrame(showsRing), "a game");
       await s.key("Escape");
@@ -222,13 +235,17 @@ describe("the site in Chromium", () => {
       // The game takes one letter a frame, and Return in any frame ends the entry: letters come
       // at a player's pace, not all within a frame or two of a slow browser.
       await s.page.keyboard.type(letters, { delay: 250 });
-      await sleep(250);
+      const name = letters.toUpperCase();
+      const stored = await s.waitForStoredFame((rows) => rows.some((row) => row[0] === name));
+      assert.ok(stored, `${name} stored while the game runs`);
+      const entry = withEntry(before, stored.find((row) => row[0] === name));
+      assert.deepEqual(stored, entry.rows, "the result in its row, the others kept");
+      return entry;
     };
 
     // A name entered, then the page reloaded at once: the program never ended.
-    await enterName("web");
+    const entered = (await enterName("web", seeded)).rows;
     await s.key("Enter");
-    const entered = [["WEB", 0, 0, 0], ...seeded.slice(1)];
     assert.ok(await s.waitForFrame(showsTitle(entered)), "the name in the table");
     await s.open();
     assert.deepEqual(scoreFileRows(await s.storedFame()), entered, "kept in the browser");
@@ -237,9 +254,8 @@ describe("the site in Chromium", () => {
     // ends during the entry.
     await s.play("Windowed");
     assert.ok(await s.waitForFrame(showsTitle(entered)), "shown after the reload");
-    await enterName("zo");
-    const typing = [["ZO", 0, 0, 0], ...entered.slice(1)];
-    assert.ok(await s.waitForFrame(showsTitle(typing, 0)), "the letters typed so far");
+    const { rows: typing, row } = await enterName("zo", entered);
+    assert.ok(await s.waitForFrame(showsTitle(typing, row)), "the letters typed so far");
     await s.open();
     assert.deepEqual(scoreFileRows(await s.storedFame()), typing, "the letters kept");
 

@@ -252,6 +252,19 @@ export class Session {
     return this.storedFile(kFameFile);
   }
 
+  // Waits until the score file kept in the browser passes the test; its rows, or null when it
+  // did not in time.
+  async waitForStoredFame(test, limit = kReactLimit) {
+    const deadline = performance.now() + limit;
+    while (performance.now() < deadline) {
+      const bytes = await this.storedFame();
+      const rows = bytes && bytes.length ? scoreFileRows(bytes) : null;
+      if (rows && test(rows)) return rows;
+      await sleep(100);
+    }
+    return null;
+  }
+
   // A file of the game's folder kept in the browser, or null.
   async storedFile(file) {
     const bytes = await this.page.evaluate((database, file) => new Promise((done) => {
