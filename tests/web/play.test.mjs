@@ -110,6 +110,10 @@ describe("the site in Chromium", () => {
     assert.equal(await s.page.evaluate(() => document.fullscreenElement), null);
     const box = await s.canvasBox();
     assert.deepEqual([box.bufferWidth, box.bufferHeight], [1280, 960], "two buffer pixels a point");
+    // No emulated GPU stands in the way in a browser: the game draws through WebGL, not through
+    // SDL's software renderer into a 2D canvas.
+    assert.equal(await s.page.$eval("#canvas", (canvas) => (canvas.getContext("webgl") ? "webgl"
+      : canvas.getContext("webgl2") ? "webgl2" : "2d")), "webgl");
 
     // The music runs: the browser asks the game for samples and gets more than silence.
     await sleep(1000);
