@@ -1,7 +1,7 @@
 // The browser site's figures in headless Chromium, measured inside the page while the game is
 // played: the work of each play frame (the program's own time between two waits for the
-// browser, summed over the frame) and the share of a core the browser's processes use over ten
-// seconds of play. `node bench.mjs SITE_FOLDER` prints figure, value, unit and target, tab
+// browser, summed over the frame), the frames shown a second, and the share of a core the
+// browser's processes use over ten seconds of play. `node bench.mjs SITE_FOLDER` prints figure, value, unit and target, tab
 // separated, one a line.
 import { readFileSync, readdirSync } from "node:fs";
 
@@ -111,7 +111,8 @@ try {
   if (work.length < kPlaySeconds * 10) throw new Error(`only ${work.length} frames were played`);
   const print = (figure, value, unit, target) => console.log([figure, value, unit, target].join("\t"));
   print("Browser: play frame work, median", median(work).toFixed(2), "ms", 4);
-  print("Browser: play frames measured", work.length, "frames", "");
+  // The game's rules run once a frame: fewer than 60 shown a second is a slower game.
+  print("Browser: play frames shown a second", (work.length / seconds).toFixed(1), "frames/s", 60);
   print("Browser: processes' share of a core during play", (share * 100).toFixed(0), "%", "");
 } finally {
   await session.stop();
