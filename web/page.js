@@ -180,6 +180,7 @@
 
   function ended(status) {
     run = null;
+    program = null;
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     if (status === 0) {
       showStartChoice();
