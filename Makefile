@@ -4,12 +4,14 @@
 # `make install` / `make uninstall` (PREFIX, default /usr/local) and `make package` (a .deb).
 # `make windows` cross-builds the Windows zip and installer into build-windows/, `make test-windows`
 # tests them under Wine.
+# `make web` builds the browser site in build-web/, `make serve-web` serves it on 127.0.0.1
+# (WEB_PORT), `make test-web` plays it in headless Chromium.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 120
 
 .PHONY: play test bench soak fuzz setup format clean release install uninstall package windows \
-	test-windows
+	test-windows web serve-web test-web
 
 setup:
 	@scripts/setup
@@ -64,8 +66,30 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	scripts/fuzz build-fuzz $(FUZZ_SECONDS)
 
+# The browser site: the assets from the desktop build's generator, the libraries built once by
+# scripts/web-libs, the program linked by Emscripten (web/CMakeLists.txt). Emscripten's
+# JavaScript optimiser finds acorn in Debian's folder of Node modules.
+WEB_PORT ?= 8000
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: setup
+	@scripts/setup web
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS) --target assets
+	libs=$$(scripts/web-libs) && $(WEB_ENV) emcmake cmake -S web -B build-web-cmake \
+	  -DWEB_LIBS="$$libs" -DASSET_DIR="$(CURDIR)/build" -DSITE_DIR="$(CURDIR)/build-web"
+	$(WEB_ENV) cmake --build build-web-cmake -j $(JOBS)
+
+serve-web: web
+	@echo "Zirkulon: http://127.0.0.1:$(WEB_PORT)/"
+	node tests/web/serve.mjs build-web $(WEB_PORT)
+
+test-web: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && node --test --test-concurrency=1
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-windows build-windows-host
+	rm -rf build build-test build-bench build-fuzz build-windows build-windows-host build-web \
+	  build-web-cmake

@@ -96,6 +96,7 @@ class FameFileTest : public TempFolderTest {
   }
   void TearDown() override {
     SetScoreWriteOpener(nullptr);
+    SaveHallOfFameOnEachChange(false);
     TempFolderTest::TearDown();
   }
 

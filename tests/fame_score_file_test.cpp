@@ -114,6 +114,46 @@ TEST_F(FameFileTest, SaveCreatesTheMissingFolders) {
   EXPECT_EQ(FolderNames(), std::set<std::string>{"scores.dat"}) << "no temporary file is left";
 }
 
+// Where the program may vanish without warning, each change of the table reaches the file at the
+// next check, and only a change does; elsewhere the checks write nothing.
+TEST_F(FameFileTest, SavesOnEachChangeOnlyWhereAskedAndOnlyWhenTheTableChanged) {
+  WriteFile(Bytes(kOther));
+  LoadHallOfFame();
+  SetTable(kDefaults);
+  SaveChangedHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(kOther)) << "not asked for: the file waits for the last save";
+
+  SaveHallOfFameOnEachChange(true);
+  SaveChangedHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(kDefaults));
+  // A file changed behind the game's back shows whether a check saved again.
+  WriteFile(Bytes(kOther));
+  SaveChangedHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(kOther)) << "an unchanged table is not saved again";
+
+  // A letter typed into a row, then the row as it was: each is a change from the last save.
+  std::vector<Row> typed = kDefaults;
+  typed[3].name = "TRUMIKAX";
+  SetTable(typed);
+  SaveChangedHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(typed));
+  SetTable(kDefaults);
+  SaveChangedHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(kDefaults));
+
+  // A fresh load is the table to compare with.
+  WriteFile(Bytes(kOther));
+  LoadHallOfFame();
+  WriteFile(Bytes(kDefaults));
+  SaveChangedHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(kDefaults)) << "the table loaded is not saved again";
+
+  SaveHallOfFameOnEachChange(false);
+  SetTable(typed);
+  SaveChangedHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(kDefaults)) << "turned off again";
+}
+
 TEST_F(FameFailedSaveTest, WhenTheTemporaryFileCannotBeCreated) {
   SetScoreWriteOpener([](const std::string&, std::string&) { return nullptr; });
   SaveHallOfFame();

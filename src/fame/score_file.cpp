@@ -1,5 +1,7 @@
 #include "fame/score_file.h"
 
+#include <vector>
+
 #include "fame/hall_of_fame.h"
 #include "game/state.h"
 #include "platform/stream.h"
@@ -14,6 +16,19 @@ bool loadedFileDamaged = false;
 // The file at start-up existed but could not be read (no permission, or no regular file): it may
 // hold a table all the same, so the session's table is never saved over it.
 bool loadedFileUnreadable = false;
+
+// The table as last loaded or saved, where the table is saved whenever it changes.
+struct Table {
+  std::vector<std::string> names;
+  std::vector<int> scores, maxInARow, rounds;
+  bool operator==(const Table&) const = default;
+};
+Table lastTable;
+bool saveOnEachChange = false;
+
+Table CurrentTable() {
+  return {fameNames, fameScores, fameMaxInARow, fameRounds};
+}
 
 // Writes the whole table; false when any byte of it could not be written.
 bool WriteTable(TStream& stream) {
@@ -42,25 +57,7 @@ void KeepDamagedFile(const std::string& path) {
   if (!ok) DeleteFile(copy);
 }
 
-}  // namespace
-
-std::string ScoreFolder() {
-  std::string appDir = GetUserAppDir();
-  if (appDir.empty()) return "";
-  return PlatformPath(appDir + "\\Zirkulon");
-}
-
-std::string ScoreFilePath() {
-  const std::string folder = ScoreFolder();
-  return folder.empty() ? "" : folder + "/scores.dat";
-}
-
-void SetScoreWriteOpener(
-    std::function<std::unique_ptr<TStream>(const std::string&, std::string&)> opener) {
-  scoreWriteOpener = std::move(opener);
-}
-
-void LoadHallOfFame() {
+void LoadTable() {
   loadedFileDamaged = loadedFileUnreadable = false;
   std::string path = ScoreFilePath();
   bool missing = true;
@@ -87,7 +84,7 @@ void LoadHallOfFame() {
   stream->Close();
 }
 
-void SaveHallOfFame() {
+void SaveTable() {
   // Without an application-data folder there is nowhere to keep the table; a file that could not
   // be read at start-up stays as it is.
   std::string path = ScoreFilePath();
@@ -106,4 +103,40 @@ void SaveHallOfFame() {
   // A failed save never leaves a short file behind: the old table stays until the new one is
   // complete and on the disk.
   if (SaveFileSafely(path, WriteTable, scoreWriteOpener)) loadedFileDamaged = false;
+}
+
+}  // namespace
+
+std::string ScoreFolder() {
+  std::string appDir = GetUserAppDir();
+  if (appDir.empty()) return "";
+  return PlatformPath(appDir + "\\Zirkulon");
+}
+
+std::string ScoreFilePath() {
+  const std::string folder = ScoreFolder();
+  return folder.empty() ? "" : folder + "/scores.dat";
+}
+
+void SetScoreWriteOpener(
+    std::function<std::unique_ptr<TStream>(const std::string&, std::string&)> opener) {
+  scoreWriteOpener = std::move(opener);
+}
+
+void LoadHallOfFame() {
+  LoadTable();
+  lastTable = CurrentTable();
+}
+
+void SaveHallOfFame() {
+  lastTable = CurrentTable();
+  SaveTable();
+}
+
+void SaveHallOfFameOnEachChange(bool on) {
+  saveOnEachChange = on;
+}
+
+void SaveChangedHallOfFame() {
+  if (saveOnEachChange && CurrentTable() != lastTable) SaveHallOfFame();
 }

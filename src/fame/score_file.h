@@ -15,6 +15,13 @@ std::string ScoreFilePath();
 void LoadHallOfFame();
 void SaveHallOfFame();
 
+// Where the program may be ended at any moment without being told (a browser page that is
+// closed), the table is saved whenever it changes, not only when the title loop ends: while this
+// is on, SaveChangedHallOfFame saves a table that differs from the one last loaded or saved.
+void SaveHallOfFameOnEachChange(bool on);
+// Saves the table if it changed since it was last loaded or saved, where that was asked for.
+void SaveChangedHallOfFame();
+
 // For tests: how the save creates its temporary file beside `path`, in place of
 // CreateUniqueStream (an empty function puts CreateUniqueStream back).
 void SetScoreWriteOpener(

@@ -65,6 +65,7 @@ void TitleLoop() {
     if (questionOnScreen) AskReset(!questionShown);
     questionShown = questionOnScreen;
 
+    SaveChangedHallOfFame();
     Flip();
   }
 

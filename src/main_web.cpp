@@ -1,0 +1,47 @@
+// The program in a browser page. The game's folder (the hall of fame and the settings) lives in
+// the browser's lasting storage (IndexedDB): it is read before the game starts. A page can be
+// closed at any moment without the program being told, so the table is saved whenever it
+// changes. Each save reaches the storage before the game goes on: the careful save syncs the file
+// and its folder, and a sync on this folder writes it to the storage and waits for that. The page
+// hands the folder to the storage once more when it is hidden (page.js), in JavaScript alone:
+// while the program waits for its next frame, the page must not call into it.
+#include <emscripten.h>
+
+#include <string>
+
+#include "fame/score_file.h"
+#include "shell/startup.h"
+
+namespace {
+
+// Mounts the browser's storage on the folder, waits until what it holds is there, and gives the
+// page Module.storeFolder. (No arrow functions here: the preprocessor would part their "=>".)
+EM_ASYNC_JS(void, MountLastingFolder, (const char* path), {
+  const folder = UTF8ToString(path);
+  FS.mkdirTree(folder);
+  FS.mount(IDBFS, {}, folder);
+  function sync(populate) {
+    return new Promise(function(done) {
+      FS.syncfs(
+          populate, function(error) {
+            if (error) console.error("Zirkulon: cannot use the browser's storage:", error);
+            done();
+          });
+    });
+  }
+  Module["storing"] = sync(true);
+  Module["storeFolder"] = function() {
+    Module["storing"] = Module["storing"].then(function() { return sync(false); });
+    return Module["storing"];
+  };
+  await Module["storing"];
+});
+
+}  // namespace
+
+int main() {
+  const std::string folder = ScoreFolder();
+  if (!folder.empty()) MountLastingFolder(folder.c_str());
+  SaveHallOfFameOnEachChange(true);
+  RunZirkulon();
+}

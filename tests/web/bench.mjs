@@ -1,0 +1,119 @@
+// The browser site's figures in headless Chromium, measured inside the page while the game is
+// played: the work of each play frame (the program's own time between two waits for the
+// browser, summed over the frame), the frames shown a second, and the share of a core the
+// browser's processes use over ten seconds of play. `node bench.mjs SITE_FOLDER` prints figure, value, unit and target, tab
+// separated, one a line.
+import { readFileSync, readdirSync } from "node:fs";
+
+import { Session, sleep } from "./session.mjs";
+
+const kPlaySeconds = 10;
+const kClockTicks = 100;  // the kernel's clock ticks a second in /proc's times
+
+// Before any script of the page: every timer callback is timed. The program waits for the
+// browser through timers alone (the paced wait before a frame, and the wait after showing it);
+// the wait that follows showing a frame is the one of no delay, so it closes the frame's work.
+function timeTimerCallbacks() {
+  window.frameWork = [];
+  let open = 0;         // the work of the frame so far, in ms
+  let lastDelay = -1;   // the delay of the last timer set while a callback ran
+  let running = false;
+  const setTimer = window.setTimeout;
+  window.setTimeout = function (callback, delay, ...rest) {
+    if (running) lastDelay = Number(delay) || 0;
+    if (typeof callback !== "function") return setTimer(callback, delay, ...rest);
+    return setTimer(function (...args) {
+      if (!window.measuring) return callback.apply(this, args);
+      running = true;
+      lastDelay = -1;
+      const started = performance.now();
+      try {
+        return callback.apply(this, args);
+      } finally {
+        open += performance.now() - started;
+        running = false;
+        if (lastDelay === 0) {
+          window.frameWork.push(open);
+          open = 0;
+        }
+      }
+    }, delay, ...rest);
+  };
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// The processor time in clock ticks of a process and every process below it.
+function treeTicks(root) {
+  const children = new Map();
+  const ticks = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      const parent = Number(fields[1]);
+      ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(name));
+    } catch {
+      // A process that ended meanwhile.
+    }
+  }
+  let total = 0;
+  const pending = [root];
+  while (pending.length) {
+    const pid = pending.pop();
+    total += ticks.get(pid) || 0;
+    pending.push(...(children.get(pid) || []));
+  }
+  return total;
+}
+
+const site = process.argv[2];
+if (!site) {
+  console.error("usage: node bench.mjs SITE_FOLDER");
+  process.exit(2);
+}
+const session = await Session.start(site);
+try {
+  await session.page.evaluateOnNewDocument(timeTimerCallbacks);
+  await session.open();
+  await session.play("Windowed");
+  await sleep(3000);
+  await session.key("Enter");
+  await sleep(2000);
+  // Aim and fire now and then, as a player would, while the ring turns.
+  const browser = session.browser.process().pid;
+  await session.page.evaluate(() => {
+    window.frameWork = [];
+    window.measuring = true;
+  });
+  const before = treeTicks(browser);
+  const started = performance.now();
+  for (let shot = 0; performance.now() - started < kPlaySeconds * 1000; ++shot) {
+    await session.pointAt(60 + (shot * 97) % 380, 380);
+    await session.page.mouse.down();
+    await sleep(300);
+    await session.page.mouse.up();
+    await sleep(700);
+  }
+  const seconds = (performance.now() - started) / 1000;
+  const share = (treeTicks(browser) - before) / kClockTicks / seconds;
+  const work = await session.page.evaluate(() => {
+    window.measuring = false;
+    return window.frameWork;
+  });
+  if (work.length < kPlaySeconds * 10) throw new Error(`only ${work.length} frames were played`);
+  const print = (figure, value, unit, target) => console.log([figure, value, unit, target].join("\t"));
+  print("Browser: play frame work, median", median(work).toFixed(2), "ms", 4);
+  // The game's rules run once a frame: fewer than 60 shown a second is a slower game.
+  print("Browser: play frames shown a second", (work.length / seconds).toFixed(1), "frames/s", 60);
+  print("Browser: processes' share of a core during play", (share * 100).toFixed(0), "%", "");
+} finally {
+  await session.stop();
+}

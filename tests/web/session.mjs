@@ -1,0 +1,335 @@
+// One headless Chromium playing the site served on 127.0.0.1: the page's problems collected,
+// the game's picture read back, the sound measured, the browser's storage seeded and read.
+import { readFileSync } from "node:fs";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import puppeteer from "puppeteer-core";
+
+import { decodePng, kGameHeight, kGameWidth, Picture } from "./picture.mjs";
+import { serve } from "./serve.mjs";
+
+export const kSite = new URL("../../build-web/", import.meta.url).pathname;
+export const kAssets = new URL("../../build/", import.meta.url).pathname;
+// Long enough for a busy machine drawing WebGL in software.
+export const kReactLimit = 20000;
+
+// Where the hall of fame lives in the browser: the program's folder, as IndexedDB stores it.
+const kFameDatabase = "/home/web_user/.local/share/Zirkulon";
+const kFameFile = `${kFameDatabase}/scores.dat`;
+export const kSettingsFile = `${kFameDatabase}/settings.ini`;
+
+const kChromiumFlags = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  // Sound without a sound card, and without waiting for a gesture the tests do make anyway.
+  "--autoplay-policy=no-user-gesture-required",
+  "--use-fake-device-for-media-stream",
+  "--disable-renderer-backgrounding",
+  "--disable-background-timer-throttling",
+];
+
+// Before any script of the page: every sample the game's audio callback writes is measured.
+function measureSound() {
+  window.soundPeak = 0;
+  window.soundBlocks = 0;
+  const descriptor = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, "onaudioprocess");
+  Object.defineProperty(ScriptProcessorNode.prototype, "onaudioprocess", {
+    configurable: true,
+    get() {
+      return descriptor.get.call(this);
+    },
+    set(handler) {
+      descriptor.set.call(this, handler && ((event) => {
+        handler(event);
+        const buffer = event.outputBuffer;
+        for (let c = 0; c < buffer.numberOfChannels; ++c) {
+          for (const sample of buffer.getChannelData(c)) {
+            window.soundPeak = Math.max(window.soundPeak, Math.abs(sample));
+          }
+        }
+        ++window.soundBlocks;
+      }));
+    },
+  });
+}
+
+// Before any script of the page: while armed, every frame the game shows is copied at the game's
+// own 640x480 size as it was drawn, and the armed box of it kept. The program shows a frame and
+// then waits for the browser with no delay: at the end of that timer's callback the drawing
+// buffer still holds the frame. Screenshots alone come too seldom to see a fast shot on its way.
+function recordFrames() {
+  window.recorder = { box: null, frames: [] };
+  const copy = document.createElement("canvas");
+  copy.width = 640;
+  copy.height = 480;
+  const context = copy.getContext("2d", { willReadFrequently: true });
+  context.imageSmoothingEnabled = false;
+  let running = false;
+  let lastDelay = -1;  // the delay of the last timer set while a callback ran
+  const setTimer = window.setTimeout;
+  window.setTimeout = function (callback, delay, ...rest) {
+    if (running) lastDelay = Number(delay) || 0;
+    if (typeof callback !== "function") return setTimer(callback, delay, ...rest);
+    return setTimer(function (...args) {
+      running = true;
+      lastDelay = -1;
+      try {
+        return callback.apply(this, args);
+      } finally {
+        running = false;
+        const { box } = window.recorder;
+        const canvas = document.getElementById("canvas");
+        if (box && lastDelay === 0 && canvas && !canvas.hidden && canvas.width) {
+          context.drawImage(canvas, 0, 0, 640, 480);
+          const rgba = context.getImageData(box.x, box.y, box.w, box.h).data;
+          window.recorder.frames.push(Array.from(rgba.filter((_, i) => i % 4 !== 3)));
+        }
+      }
+    }, delay, ...rest);
+  };
+}
+
+export class Session {
+  // `site`: the folder served, build-web/ of this clone unless told.
+  static async start(site = kSite) {
+    const session = new Session();
+    session.server = await serve(site, 0);
+    session.origin = `http://127.0.0.1:${session.server.address().port}`;
+    session.profile = await mkdtemp(join(tmpdir(), "zirkulon-chromium-"));
+    session.browser = await puppeteer.launch({
+      executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+      headless: true,
+      args: kChromiumFlags,
+      userDataDir: session.profile,
+      defaultViewport: null,
+    });
+    session.page = await session.browser.newPage();
+    await session.viewport(1280, 960);
+    session.problems = [];
+    const page = session.page;
+    page.on("console", (message) => {
+      if (message.type() === "error") session.problems.push(`console: ${message.text()}`);
+    });
+    page.on("pageerror", (error) => session.problems.push(`page: ${error.message}`));
+    page.on("requestfailed", (request) => {
+      session.problems.push(`request failed: ${request.url()} ${request.failure()?.errorText}`);
+    });
+    page.on("response", (response) => {
+      if (response.status() >= 400) session.problems.push(`HTTP ${response.status()}: ${response.url()}`);
+    });
+    await page.evaluateOnNewDocument(measureSound);
+    await page.evaluateOnNewDocument(recordFrames);
+    return session;
+  }
+
+  async stop() {
+    await this.browser?.close();
+    await new Promise((done) => this.server?.close(done));
+    await rm(this.profile, { recursive: true, force: true });
+  }
+
+  // The page's problems since the last call.
+  takeProblems() {
+    const problems = this.problems;
+    this.problems = [];
+    return problems;
+  }
+
+  async viewport(width, height) {
+    await this.page.setViewport({ width, height, deviceScaleFactor: 1 });
+  }
+
+  async open() {
+    const started = performance.now();
+    await this.page.goto(`${this.origin}/`, { waitUntil: "load" });
+    await this.page.waitForSelector("#dialog:not([hidden])");
+    return performance.now() - started;
+  }
+
+  // The start choice: the label of a radio button, or null for none; then Play.
+  async play(mode) {
+    if (mode) await this.page.click(`input[value="${mode}"]`);
+    await this.page.click("#play");
+  }
+
+  // Escape on the title screen ends the run: the page shows the start choice again.
+  async endRun() {
+    await this.key("Escape");
+    await this.page.waitForSelector("#dialog:not([hidden])", { timeout: kReactLimit });
+  }
+
+  async canvasBox() {
+    return this.page.$eval("#canvas", (canvas) => {
+      const r = canvas.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height, hidden: canvas.hidden,
+        bufferWidth: canvas.width, bufferHeight: canvas.height };
+    });
+  }
+
+  // The game's 640x480 picture, read from the canvas where it shows at a whole number of screen
+  // pixels per game pixel.
+  async gameFrame() {
+    const box = await this.canvasBox();
+    const scale = box.width / kGameWidth;
+    if (box.hidden || scale !== Math.round(scale) || box.height !== kGameHeight * scale) {
+      throw new Error(`the canvas shows at ${box.width}x${box.height}, not a whole scale`);
+    }
+    const png = await this.page.screenshot({
+      clip: { x: box.x, y: box.y, width: box.width, height: box.height },
+      type: "png",
+    });
+    return decodePng(Buffer.from(png)).sample(scale, kGameWidth, kGameHeight);
+  }
+
+  // Waits until a frame passes the test; that frame, or null when none did in time.
+  async waitForFrame(test, limit = kReactLimit) {
+    const deadline = performance.now() + limit;
+    while (performance.now() < deadline) {
+      const frame = await this.gameFrame().catch(() => null);
+      if (frame && test(frame)) return frame;
+      await sleep(100);
+    }
+    return null;
+  }
+
+  // From now on the box of every frame shown is kept, until recordedFrames takes them.
+  async recordFrames(box) {
+    await this.page.evaluate((armed) => {
+      window.recorder.box = armed;
+      window.recorder.frames = [];
+    }, box);
+  }
+
+  // The kept boxes, oldest first, as pictures of the box's size; recording stops.
+  async recordedFrames() {
+    const { box, frames } = await this.page.evaluate(() => {
+      const taken = { ...window.recorder };
+      window.recorder.box = null;
+      window.recorder.frames = [];
+      return taken;
+    });
+    return frames.map((rgb) => new Picture(box.w, box.h, Buffer.from(rgb)));
+  }
+
+  async key(key) {
+    await this.page.keyboard.press(key);
+  }
+
+  // Moves the pointer over the game pixel (x, y) as the canvas shows now.
+  async pointAt(x, y) {
+    const box = await this.canvasBox();
+    await this.page.mouse.move(box.x + ((x + 0.5) * box.width) / kGameWidth,
+      box.y + ((y + 0.5) * box.height) / kGameHeight);
+  }
+
+  // A picture file decoded by the browser (JPEG as well as PNG), as RGB.
+  async decodePicture(path, type) {
+    const base64 = readFileSync(path).toString("base64");
+    const decoded = await this.page.evaluate(async (url) => {
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const rgba = context.getImageData(0, 0, image.width, image.height).data;
+      return { width: image.width, height: image.height, rgb: Array.from(rgba.filter((_, i) => i % 4 !== 3)) };
+    }, `data:${type};base64,${base64}`);
+    return new Picture(decoded.width, decoded.height, Buffer.from(decoded.rgb));
+  }
+
+  // The score file kept in the browser, or null.
+  async storedFame() {
+    return this.storedFile(kFameFile);
+  }
+
+  // Waits until the score file kept in the browser passes the test; its rows, or null when it
+  // did not in time.
+  async waitForStoredFame(test, limit = kReactLimit) {
+    const deadline = performance.now() + limit;
+    while (performance.now() < deadline) {
+      const bytes = await this.storedFame();
+      const rows = bytes && bytes.length ? scoreFileRows(bytes) : null;
+      if (rows && test(rows)) return rows;
+      await sleep(100);
+    }
+    return null;
+  }
+
+  // A file of the game's folder kept in the browser, or null.
+  async storedFile(file) {
+    const bytes = await this.page.evaluate((database, file) => new Promise((done) => {
+      const request = indexedDB.open(database);
+      request.onerror = () => done(null);
+      request.onsuccess = () => {
+        const db = request.result;
+        if (!db.objectStoreNames.contains("FILE_DATA")) return done(null);
+        const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get(file);
+        get.onsuccess = () => done(get.result ? Array.from(get.result.contents) : null);
+        get.onerror = () => done(null);
+      };
+    }), kFameDatabase, file);
+    return bytes && Buffer.from(bytes);
+  }
+
+  // Puts the bytes in the browser's storage as the score file, as the program would keep it.
+  async storeFame(bytes) {
+    await this.page.evaluate((database, file, contents) => new Promise((done, fail) => {
+      const request = indexedDB.open(database, 21);
+      request.onupgradeneeded = () => {
+        const store = request.result.createObjectStore("FILE_DATA");
+        store.createIndex("timestamp", "timestamp", { unique: false });
+      };
+      request.onerror = () => fail(request.error);
+      request.onsuccess = () => {
+        const transaction = request.result.transaction("FILE_DATA", "readwrite");
+        transaction.objectStore("FILE_DATA").put(
+          { timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(contents) }, file);
+        transaction.oncomplete = () => {
+          request.result.close();
+          done();
+        };
+        transaction.onerror = () => fail(transaction.error);
+      };
+    }), kFameDatabase, kFameFile, Array.from(bytes));
+  }
+}
+
+export function sleep(milliseconds) {
+  return new Promise((done) => setTimeout(done, milliseconds));
+}
+
+// The bytes of a score file holding the rows: name, CR LF, then three little-endian integers.
+export function scoreFileBytes(rows) {
+  const parts = [];
+  for (const [name, ...numbers] of rows) {
+    parts.push(Buffer.from(`${name}\r\n`, "latin1"));
+    const ints = Buffer.alloc(12);
+    numbers.forEach((n, i) => ints.writeInt32LE(n, i * 4));
+    parts.push(ints);
+  }
+  return Buffer.concat(parts);
+}
+
+// The rows of a score file's bytes.
+export function scoreFileRows(bytes) {
+  const rows = [];
+  let at = 0;
+  for (let i = 0; i < 7; ++i) {
+    const end = bytes.indexOf(10, at);
+    const name = bytes.toString("latin1", at, end).replace(/\r/g, "");
+    at = end + 1;
+    rows.push([name, bytes.readInt32LE(at), bytes.readInt32LE(at + 4), bytes.readInt32LE(at + 8)]);
+    at += 12;
+  }
+  return rows;
+}

@@ -1,0 +1,258 @@
+// The page around the game: the start-up choice, the download with its progress, one fresh run
+// of the program for each Play, and the canvas's size.
+"use strict";
+
+(() => {
+  const byId = (id) => document.getElementById(id);
+  const stage = byId("stage");
+  const canvas = byId("canvas");
+  const dialog = byId("dialog");
+  const loading = byId("loading");
+  const progress = byId("progress");
+  const progressText = byId("progress-text");
+  const message = byId("message");
+
+  const kWidth = 640;
+  const kHeight = 480;
+  // The keys that would scroll the page or move the focus instead of reaching the game.
+  const kGameKeys = new Set([" ", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Tab",
+    "Backspace", "PageUp", "PageDown", "Home", "End"]);
+
+  let run = null;         // the program while it runs
+  let audio = null;       // the sound of the current run, started by Play
+  let lastError = "";     // the program's last line on its error channel
+  let program = null;     // the running program's module, which can store the game's folder
+
+  function showMessage(text) {
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    dialog.hidden = true;
+    showMessage("Zirkulon cannot run in this browser: it has no WebAssembly. " +
+      "A current Chrome, Firefox, Safari or Edge plays it.");
+    return;
+  }
+  const AudioContextKind = window.AudioContext || window.webkitAudioContext;
+  if (!AudioContextKind) {
+    showMessage("This browser has no Web Audio: Zirkulon plays without sound.");
+  }
+
+  // A run ends by throwing Emscripten's ExitStatus out of the program's last call, after onExit
+  // has told the page: that is no error.
+  window.addEventListener("error", (event) => {
+    if (event.error && event.error.name === "ExitStatus") event.preventDefault();
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    if (event.reason && event.reason.name === "ExitStatus") event.preventDefault();
+  });
+
+  // Downloads ---------------------------------------------------------------------------------
+
+  const received = { wasm: 0, data: 0 };
+  const expected = { wasm: 0, data: 0 };
+
+  function showProgress() {
+    const got = received.wasm + received.data;
+    const total = expected.wasm && expected.data ? expected.wasm + expected.data : 0;
+    if (total) {
+      progress.value = Math.min(got / total, 1);
+    } else {
+      progress.removeAttribute("value");
+    }
+    progressText.textContent = `Loading\u2026 ${(got / 1048576).toFixed(1)} MB`;
+  }
+
+  // A file's bytes, counted as they arrive. A compressed answer tells only its compressed
+  // length, so then the total stays unknown.
+  async function download(name, url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    const length = Number(response.headers.get("Content-Length"));
+    if (length && !response.headers.get("Content-Encoding")) expected[name] = length;
+    if (!response.body) {
+      const bytes = await response.arrayBuffer();
+      received[name] = bytes.byteLength;
+      showProgress();
+      return bytes;
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      received[name] += value.byteLength;
+      showProgress();
+    }
+    const bytes = new Uint8Array(received[name]);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.byteLength;
+    }
+    return bytes.buffer;
+  }
+
+  function loadScript(url) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      script.src = url;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(`${url} did not load`));
+      document.head.appendChild(script);
+    });
+  }
+
+  // Everything a run needs, fetched once: the program's code compiled, its data as bytes.
+  const ready = Promise.all([
+    loadScript("zirkulon.js"),
+    download("wasm", "zirkulon.wasm").then((bytes) => WebAssembly.compile(bytes)),
+    download("data", "zirkulon.data"),
+  ]).then(([, code, data]) => ({ code, data }));
+  ready.catch((error) => {
+    dialog.hidden = true;
+    loading.hidden = true;
+    showMessage(`Zirkulon could not be loaded: ${error.message}`);
+  });
+
+  // The canvas ---------------------------------------------------------------------------------
+
+  // As large as the window allows, 4:3, in whole device pixels.
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.min(window.innerWidth / kWidth, window.innerHeight / kHeight);
+    const width = Math.max(4, Math.floor((kWidth * scale * ratio) / 4) * 4);
+    canvas.style.width = `${width / ratio}px`;
+    canvas.style.height = `${(width * 3) / 4 / ratio}px`;
+  }
+  window.addEventListener("resize", fitCanvas);
+  document.addEventListener("fullscreenchange", fitCanvas);
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+  window.addEventListener("keydown", (event) => {
+    if (run && kGameKeys.has(event.key)) event.preventDefault();
+  }, true);
+
+  // A run ----------------------------------------------------------------------------------------
+
+  // The check boxes start as the player left them on this page last time (the program keeps its
+  // settings too, but it starts only after the choice).
+  const kTickedKey = "zirkulon.ticked";
+  function rememberTicked(ticked) {
+    try {
+      localStorage.setItem(kTickedKey, JSON.stringify(ticked));
+    } catch {
+      // No storage: the boxes start clear next time.
+    }
+  }
+  function restoreTicked() {
+    let ticked = [];
+    try {
+      ticked = JSON.parse(localStorage.getItem(kTickedKey) || "[]");
+    } catch {
+      ticked = [];
+    }
+    for (const box of dialog.querySelectorAll("input[name=ticked]")) {
+      box.checked = Array.isArray(ticked) && ticked.includes(box.value);
+    }
+  }
+
+  function showStartChoice() {
+    canvas.hidden = true;
+    loading.hidden = true;
+    dialog.reset();
+    restoreTicked();
+    dialog.hidden = false;
+    byId("play").focus();
+  }
+
+  // A page that is hidden may be closed or frozen without further notice: what the program
+  // saved goes to the browser's storage now. This is JavaScript alone, never a call into the
+  // program, which may be paused waiting for its next frame.
+  function storeFolder() {
+    if (program && program.storeFolder) program.storeFolder();
+  }
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") storeFolder();
+  });
+  window.addEventListener("pagehide", storeFolder);
+
+  function ended(status) {
+    run = null;
+    program = null;
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    if (status === 0) {
+      showStartChoice();
+    } else {
+      canvas.hidden = true;
+      showMessage(`Zirkulon stopped: ${lastError || `exit status ${status}`}`);
+    }
+  }
+
+  async function start(mode, ticked) {
+    let files;
+    try {
+      files = await ready;
+    } catch {
+      return;
+    }
+    loading.hidden = true;
+    canvas.hidden = false;
+    fitCanvas();
+    canvas.focus();
+    run = {};
+    lastError = "";
+    const config = {
+      canvas,
+      screenMode: mode,
+      ticked,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(files.code, imports).then((instance) => receive(instance));
+        return {};
+      },
+      getPreloadedPackage: () => files.data,
+      print: (text) => console.log(text),
+      printErr(text) {
+        lastError = text;
+        console.error(text);
+      },
+      onExit: ended,
+      onAbort: () => ended(1),
+    };
+    if (audio) config.SDL2 = { audioContext: audio };
+    // The module is the configuration itself, from the first moment of the run.
+    program = config;
+    const started = await window.createZirkulon(config);
+    if (run) run = started;
+  }
+
+  dialog.addEventListener("submit", (event) => {
+    event.preventDefault();
+    if (run) return;
+    const chosen = dialog.querySelector("input[name=mode]:checked");
+    const mode = chosen ? chosen.value : "";
+    const ticked = [...dialog.querySelectorAll("input[name=ticked]:checked")].map((box) => box.value);
+    rememberTicked(ticked);
+    // The click on Play is the gesture the browser wants before sound and full screen.
+    if (AudioContextKind) {
+      audio = new AudioContextKind();
+      audio.resume().catch(() => {});
+    }
+    if (mode === "Full screen" && stage.requestFullscreen) {
+      stage.requestFullscreen({ navigationUI: "hide" }).then(() => {
+        // Escape is the game's: the browser leaves full screen when it is held down.
+        if (navigator.keyboard && navigator.keyboard.lock) {
+          navigator.keyboard.lock(["Escape"]).catch(() => {});
+        }
+      }).catch(() => {});
+    }
+    dialog.hidden = true;
+    loading.hidden = false;
+    showProgress();
+    start(mode, ticked);
+  });
+
+  restoreTicked();
+  fitCanvas();
+})();
