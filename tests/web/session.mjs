@@ -184,6 +184,9 @@ export class Session {
     const png = await this.page.screenshot({
       clip: { x: box.x, y: box.y, width: box.width, height: box.height },
       type: "png",
+      // Else the screenshot resizes the page for a moment (once even to 1x1), and the canvas,
+      // resized with it, is blank until the game shows its frame again: a paused game does not.
+      captureBeyondViewport: false,
     });
     return decodePng(Buffer.from(png)).sample(scale, kGameWidth, kGameHeight);
   }
