@@ -5,15 +5,21 @@
 // In a window, the calls of a frame are only recorded; the flip compares them with the calls of
 // the frame on screen. A frame that would look exactly the same (the same images, rectangles
 // and drawing state, in the same order) is neither drawn nor shown again, so a still screen costs
-// next to nothing; any other frame is drawn into an off-screen 640x480 texture and shown (scaled
-// to fit and letterboxed in full screen). The texture keeps the frame on screen, so the window
-// can be repainted while the game waits without flipping.
+// next to nothing. Any other frame is drawn into an off-screen 640x480 texture, which keeps the
+// frame on screen, and shown (scaled to fit and letterboxed in full screen): only the parts of
+// the screen that its changed calls reach are drawn again (screen_boxes.h), and with SDL's
+// software renderer in a window of the screen's own size only those parts are shown again. The
+// picture is the very one a whole redraw gives. The texture also lets the window be repainted
+// while the game waits without flipping.
 #include "platform/graphics.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <set>
 
 #include "platform/backend.h"
@@ -23,6 +29,7 @@
 #include "platform/headless.h"
 #include "platform/image_data.h"
 #include "platform/letterbox.h"
+#include "platform/screen_boxes.h"
 #include "platform/stream.h"
 #include "platform/system.h"
 
@@ -41,6 +48,7 @@ struct DrawCall {
   TImage image;
   Placement where;
   DrawState state;
+  bool operator==(const DrawCall&) const = default;
 };
 
 struct Screen {
@@ -50,7 +58,12 @@ struct Screen {
   // SDL: the frame on screen, its calls, and whether the texture still holds it.
   SDL_Texture* frame = nullptr;
   std::vector<DrawCall> shown;
+  std::vector<CallOutline> shownOutlines;  // where each call of the frame on screen draws
   bool shownInTexture = false;
+  // The software renderer draws the window from a surface of our own; while it holds the frame
+  // on screen at the screen's own size, a new frame need only copy and show its changed parts.
+  bool softwareWindow = false;
+  bool windowHoldsFrame = false;
   // SDL: this frame so far. While its calls are those of the frame on screen, one by one, only
   // their count is kept; from the first call that differs they are all recorded.
   std::size_t matched = 0;
@@ -134,41 +147,61 @@ SDL_Texture* TextureForDraw(ImageData& image, const DrawState& state, bool trans
   return texture;
 }
 
-// Draws the source rectangle so that the point (hx, hy) of a w by h destination rectangle lands
-// on (x, y), scaled and rotated about that point by the state.
-void RenderImage(ImageData& image, const SDL_Rect& source, float x, float y, float w, float h,
-                 float hx, float hy, const DrawState& state) {
-  float sx = state.scaleX, sy = state.scaleY;
-  if (sx == 0 || sy == 0 || w <= 0 || h <= 0) return;
+// Where a draw of a source rectangle lands: the destination rectangle, the point in it that it
+// turns about, and the mirroring that negative scales ask for.
+struct ImagePlacement {
+  SDL_FRect destination;
+  SDL_FPoint centre;
+  int flip;
+  bool transformed;  // scaled or turned
+};
+
+// The point (hx, hy) of a w by h destination rectangle lands on (x, y), and the state scales and
+// turns the rectangle about that point; nothing lands for a scale or size of zero.
+std::optional<ImagePlacement> PlaceImage(const SDL_Rect& source, const Placement& p,
+                                         const DrawState& state) {
+  float sx = state.scaleX, sy = state.scaleY, hx = p.hx, hy = p.hy;
+  if (sx == 0 || sy == 0 || p.w <= 0 || p.h <= 0) return std::nullopt;
   const bool transformed =
-      state.rotation != 0 || std::fabs(sx * w) != source.w || std::fabs(sy * h) != source.h;
-  SDL_Texture* texture = TextureForDraw(image, state, transformed);
-  if (!texture) return;
+      state.rotation != 0 || std::fabs(sx * p.w) != source.w || std::fabs(sy * p.h) != source.h;
   int flip = SDL_FLIP_NONE;
   if (sx < 0) {
     flip |= SDL_FLIP_HORIZONTAL;
     sx = -sx;
-    hx = w - hx;
+    hx = p.w - hx;
   }
   if (sy < 0) {
     flip |= SDL_FLIP_VERTICAL;
     sy = -sy;
-    hy = h - hy;
+    hy = p.h - hy;
   }
   const SDL_FPoint centre = {hx * sx, hy * sy};
-  const SDL_FRect destination = {x - centre.x, y - centre.y, w * sx, h * sy};
-  SDL_RenderCopyExF(screen.renderer, texture, &source, &destination, state.rotation, &centre,
-                    static_cast<SDL_RendererFlip>(flip));
+  return ImagePlacement{
+      {p.x - centre.x, p.y - centre.y, p.w * sx, p.h * sy}, centre, flip, transformed};
 }
 
-// A line with its last pixel included; scale and rotation apply to the offset from the first
-// point.
-void RenderLine(float x1, float y1, float x2, float y2, const DrawState& state) {
+// Draws the call's source rectangle where PlaceImage puts it.
+void RenderImage(ImageData& image, const Placement& p, const DrawState& state) {
+  const SDL_Rect source = {p.sx, p.sy, p.sw, p.sh};
+  const std::optional<ImagePlacement> placed = PlaceImage(source, p, state);
+  if (!placed) return;
+  SDL_Texture* texture = TextureForDraw(image, state, placed->transformed);
+  if (!texture) return;
+  SDL_RenderCopyExF(screen.renderer, texture, &source, &placed->destination, state.rotation,
+                    &placed->centre, static_cast<SDL_RendererFlip>(placed->flip));
+}
+
+// A line's last point: the offset from the first point, scaled and turned by the state.
+SDL_FPoint LineEnd(float x1, float y1, float x2, float y2, const DrawState& state) {
   const double radians = state.rotation * M_PI / 180.0;
   const double c = std::cos(radians), s = std::sin(radians);
   const double dx = (x2 - x1) * state.scaleX, dy = (y2 - y1) * state.scaleY;
-  const float ex = static_cast<float>(x1 + dx * c - dy * s);
-  const float ey = static_cast<float>(y1 + dx * s + dy * c);
+  return {static_cast<float>(x1 + dx * c - dy * s), static_cast<float>(y1 + dx * s + dy * c)};
+}
+
+// A line with its last pixel included.
+void RenderLine(float x1, float y1, float x2, float y2, const DrawState& state) {
+  const auto [ex, ey] = LineEnd(x1, y1, x2, y2, state);
   SDL_SetRenderDrawBlendMode(
       screen.renderer, state.blend == kMaskBlend ? SDL_BLENDMODE_NONE : SdlBlend(state.blend));
   SDL_SetRenderDrawColor(screen.renderer, static_cast<Uint8>(state.red),
@@ -180,9 +213,78 @@ void RenderLine(float x1, float y1, float x2, float y2, const DrawState& state) 
 
 void Render(ImageData* image, const Placement& p, const DrawState& state) {
   if (image)
-    RenderImage(*image, {p.sx, p.sy, p.sw, p.sh}, p.x, p.y, p.w, p.h, p.hx, p.hy, state);
+    RenderImage(*image, p, state);
   else
     RenderLine(p.x, p.y, p.w, p.h, state);
+}
+
+constexpr ScreenBox kWholeScreen = {0, 0, kScreenWidth, kScreenHeight};
+
+// Equal calls have equal keys (and so do most unequal ones only by chance).
+std::uint64_t KeyOf(const DrawCall& call) {
+  static_assert(sizeof(Placement) == 10 * 4 && sizeof(DrawState) == 8 * 4, "no padding");
+  unsigned char bytes[sizeof(ImageData*) + sizeof(Placement) + sizeof(DrawState)];
+  const ImageData* image = call.image.get();
+  std::memcpy(bytes, &image, sizeof image);
+  std::memcpy(bytes + sizeof image, &call.where, sizeof call.where);
+  std::memcpy(bytes + sizeof image + sizeof call.where, &call.state, sizeof call.state);
+  std::uint64_t key = 14695981039346656037ull;
+  for (unsigned char byte : bytes) key = (key ^ byte) * 1099511628211ull;
+  return key;
+}
+
+// Whole pixels at least as far out as the coordinates, kept far from the limits of int.
+int PixelBelow(double v) {
+  return std::isnan(v) ? INT_MIN / 4 : static_cast<int>(std::clamp(std::floor(v), -1e8, 1e8));
+}
+int PixelAbove(double v) {
+  return std::isnan(v) ? INT_MAX / 4 : static_cast<int>(std::clamp(std::ceil(v), -1e8, 1e8));
+}
+
+// Every pixel the call can change, with room for the renderer's rounding, and whether a box's
+// edge may cut it (see CallOutline).
+CallOutline OutlineOf(const DrawCall& call) {
+  constexpr int kMargin = 2;
+  const Placement& p = call.where;
+  CallOutline outline{KeyOf(call), {}, false};
+  if (!call.image) {
+    const SDL_FPoint end = LineEnd(p.x, p.y, p.w, p.h, call.state);
+    outline.box = {PixelBelow(std::min(p.x, end.x)) - kMargin,
+                   PixelBelow(std::min(p.y, end.y)) - kMargin,
+                   PixelAbove(std::max(p.x, end.x)) + kMargin + 1,
+                   PixelAbove(std::max(p.y, end.y)) + kMargin + 1};
+    // A slanted line cut by a box's edge may take other pixels than the whole line.
+    outline.whole = !(p.x == end.x || p.y == end.y);
+    return outline;
+  }
+  const SDL_Rect source = {p.sx, p.sy, p.sw, p.sh};
+  const std::optional<ImagePlacement> placed = PlaceImage(source, p, call.state);
+  if (!placed) return outline;
+  const SDL_FRect& d = placed->destination;
+  if (call.state.rotation == 0 && placed->flip == SDL_FLIP_NONE) {
+    outline.box = {PixelBelow(d.x) - kMargin, PixelBelow(d.y) - kMargin,
+                   PixelAbove(static_cast<double>(d.x) + d.w) + kMargin,
+                   PixelAbove(static_cast<double>(d.y) + d.h) + kMargin};
+  } else {
+    // Turned about its centre, the image stays within the reach of its farthest corner.
+    const double cx = static_cast<double>(d.x) + placed->centre.x;
+    const double cy = static_cast<double>(d.y) + placed->centre.y;
+    const double rx = std::max<double>(placed->centre.x, d.w - placed->centre.x);
+    const double ry = std::max<double>(placed->centre.y, d.h - placed->centre.y);
+    const double reach = std::sqrt(rx * rx + ry * ry);
+    outline.box = {PixelBelow(cx - reach) - kMargin, PixelBelow(cy - reach) - kMargin,
+                   PixelAbove(cx + reach) + kMargin + 1, PixelAbove(cy + reach) + kMargin + 1};
+  }
+  // A scaled copy cut by a box's edge samples its source at other places than the whole copy.
+  outline.whole = static_cast<int>(d.w) != source.w || static_cast<int>(d.h) != source.h;
+  return outline;
+}
+
+std::vector<CallOutline> OutlinesOf(const std::vector<DrawCall>& calls) {
+  std::vector<CallOutline> outlines;
+  outlines.reserve(calls.size());
+  for (const DrawCall& call : calls) outlines.push_back(OutlineOf(call));
+  return outlines;
 }
 
 // This frame's calls so far, all recorded.
@@ -204,7 +306,7 @@ void Draw(const TImage& image, const Placement& where) {
   }
   if (!screen.differs && screen.matched < screen.shown.size()) {
     const DrawCall& same = screen.shown[screen.matched];
-    if (same.image == image && same.where == where && same.state == state) {
+    if (same.where == where && same.image == image && same.state == state) {
       ++screen.matched;
       return;
     }
@@ -212,11 +314,25 @@ void Draw(const TImage& image, const Placement& where) {
   FrameCalls().push_back({image, where, state});
 }
 
-// Draws this frame's calls into the texture.
-void RenderFrame() {
+// Draws this frame's calls into the texture, inside the boxes only: each box is cleared and
+// every call that reaches it is drawn again, in order.
+void RenderFrame(const std::vector<ScreenBox>& boxes, const std::vector<CallOutline>& outlines) {
   SDL_SetRenderTarget(screen.renderer, screen.frame);
-  ClearToBlack();
-  for (const DrawCall& call : FrameCalls()) Render(call.image.get(), call.where, call.state);
+  const std::vector<DrawCall>& calls = FrameCalls();
+  for (const ScreenBox& box : boxes) {
+    const SDL_Rect clip = {box.left, box.top, box.right - box.left, box.bottom - box.top};
+    SDL_RenderSetClipRect(screen.renderer, &clip);
+    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(screen.renderer, &clip);
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      if (outlines[i].box.Meets(box)) Render(calls[i].image.get(), calls[i].where, calls[i].state);
+  }
+  SDL_RenderSetClipRect(screen.renderer, nullptr);
+}
+
+void RenderWholeFrame() {
+  RenderFrame({kWholeScreen}, OutlinesOf(FrameCalls()));
 }
 
 void PacedWait() {
@@ -244,13 +360,36 @@ WindowSizes CurrentWindowSizes() {
   return sizes;
 }
 
+// Copies the boxes of the texture into the window's surface and shows only them. Only for the
+// software renderer in a window of the screen's own size that still holds the last frame.
+bool ShowChangedParts(const std::vector<ScreenBox>& boxes) {
+  if (!screen.softwareWindow || !screen.windowHoldsFrame) return false;
+  SDL_SetRenderTarget(screen.renderer, nullptr);
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
+  if (outputWidth != kScreenWidth || outputHeight != kScreenHeight) return false;
+  std::vector<SDL_Rect> rects;
+  for (const ScreenBox& b : boxes)
+    rects.push_back({b.left, b.top, b.right - b.left, b.bottom - b.top});
+  SDL_SetTextureBlendMode(screen.frame, SDL_BLENDMODE_NONE);
+  for (const SDL_Rect& rect : rects) SDL_RenderCopy(screen.renderer, screen.frame, &rect, &rect);
+  SDL_RenderFlush(screen.renderer);
+  if (!rects.empty())
+    SDL_UpdateWindowSurfaceRects(screen.window, rects.data(), static_cast<int>(rects.size()));
+  return true;
+}
+
 void ShowFrame() {
   SDL_SetRenderTarget(screen.renderer, nullptr);
-  ClearToBlack();
-  SDL_SetTextureBlendMode(screen.frame, SDL_BLENDMODE_NONE);
   const SDL_Rect box = LetterboxRect();
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
+  // Only the bars around a letterboxed frame need clearing.
+  if (box.x != 0 || box.y != 0 || box.w != outputWidth || box.h != outputHeight) ClearToBlack();
+  SDL_SetTextureBlendMode(screen.frame, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(screen.renderer, screen.frame, nullptr, &box);
   SDL_RenderPresent(screen.renderer);
+  screen.windowHoldsFrame = true;
 }
 
 void OpenHeadlessScreen() {
@@ -259,6 +398,13 @@ void OpenHeadlessScreen() {
   if (!screen.surface) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
   screen.renderer = SDL_CreateSoftwareRenderer(screen.surface);
   if (!screen.renderer) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
+}
+
+// SDL's software renderer for a window plots a line point by point unless told otherwise, and
+// the one for a surface (the headless back end's) draws it as a line: told so, both draw the
+// same pixels.
+void DrawLinesAsOffScreen() {
+  SDL_SetHint(SDL_HINT_RENDER_LINE_METHOD, "2");
 }
 
 void OpenWindowScreen(bool full) {
@@ -277,15 +423,21 @@ void OpenWindowScreen(bool full) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && SDL_strcasecmp(driver, "software") == 0) DrawLinesAsOffScreen();
   screen.renderer =
       SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!screen.renderer)
+  if (!screen.renderer) {
+    DrawLinesAsOffScreen();
     screen.renderer =
         SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
   if (!screen.renderer) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
   SDL_RendererInfo info{};
-  if (frame_log::On() && SDL_GetRendererInfo(screen.renderer, &info) == 0)
+  if (SDL_GetRendererInfo(screen.renderer, &info) == 0) {
+    screen.softwareWindow = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     frame_log::Renderer(info.name);
+  }
   screen.frame = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
   if (!screen.frame) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
@@ -342,10 +494,19 @@ void Flip() {
       screen.shownInTexture && !screen.differs && screen.matched == screen.shown.size();
   if (!same) {
     ++drawnFrames;
-    RenderFrame();
-    ShowFrame();
+    std::vector<CallOutline> outlines = OutlinesOf(FrameCalls());
+    const std::vector<ScreenBox> boxes =
+        screen.shownInTexture
+            ? ChangedBoxes(
+                  screen.shownOutlines, outlines,
+                  [](std::size_t i, std::size_t j) { return screen.calls[i] == screen.shown[j]; },
+                  kWholeScreen)
+            : std::vector<ScreenBox>{kWholeScreen};
+    RenderFrame(boxes, outlines);
+    if (!ShowChangedParts(boxes)) ShowFrame();
     screen.shownInTexture = true;
     screen.shown.swap(screen.calls);
+    screen.shownOutlines.swap(outlines);
   }
   screen.calls.clear();
   screen.matched = 0;
@@ -454,7 +615,7 @@ std::vector<std::uint8_t> ReadScreenPixels() {
     // In a window, the frame so far is drawn into the texture, which then no longer holds the
     // frame on screen.
     if (screen.window) {
-      RenderFrame();
+      RenderWholeFrame();
       screen.shownInTexture = false;
     }
     SDL_Rect whole = {0, 0, kScreenWidth, kScreenHeight};
@@ -492,6 +653,7 @@ void WindowToScreen(int& x, int& y) {
 }
 
 void PresentLastFrame() {
+  screen.windowHoldsFrame = false;
   if (screen.window && screen.renderer && screen.shownInTexture) ShowFrame();
 }
 
