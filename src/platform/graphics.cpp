@@ -122,6 +122,14 @@ std::uint8_t AlphaByte(float alpha) {
   return static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// Blending a wholly opaque image at full alpha gives its own pixels, exactly: such a draw is a
+// copy, which the software renderer does much faster.
+bool DrawnAsCopy(const ImageData& image, const DrawState& state) {
+  const bool mask = state.blend == kMaskBlend;
+  const bool fullAlpha = mask || AlphaByte(state.alpha) == 255;
+  return image.opaque && fullAlpha && (mask || state.blend == kAlphaBlend);
+}
+
 // Prepares the image's texture for a draw under the state; null when nothing shows.
 SDL_Texture* TextureForDraw(ImageData& image, const DrawState& state, bool transformed) {
   if (!screen.renderer) return nullptr;
@@ -137,11 +145,8 @@ SDL_Texture* TextureForDraw(ImageData& image, const DrawState& state, bool trans
   } else {
     SDL_SetTextureAlphaMod(texture, AlphaByte(state.alpha));
   }
-  // Blending a wholly opaque image at full alpha gives its own pixels, exactly; the software
-  // renderer is much faster at copying them.
-  const bool fullAlpha = mask || AlphaByte(state.alpha) == 255;
-  const bool copy = image.opaque && fullAlpha && (mask || state.blend == kAlphaBlend);
-  SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SdlBlend(state.blend));
+  SDL_SetTextureBlendMode(texture,
+                          DrawnAsCopy(image, state) ? SDL_BLENDMODE_NONE : SdlBlend(state.blend));
   const bool smooth = (image.flags & kFilteredImage) && transformed;
   SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return texture;
@@ -180,12 +185,72 @@ std::optional<ImagePlacement> PlaceImage(const SDL_Rect& source, const Placement
       {p.x - centre.x, p.y - centre.y, p.w * sx, p.h * sy}, centre, flip, transformed};
 }
 
+// An opaque image copied in a window as it is (neither scaled, turned nor mirrored) comes from a
+// texture in the frame's own pixel format, so the software renderer copies its rows instead of
+// converting every pixel; drawn tinted, from a tinted copy of it, made once by the very
+// conversion a tinted draw does. Null when that cannot be had.
+struct TintedCopy {
+  const ImageData* image = nullptr;
+  Uint8 red = 0, green = 0, blue = 0;
+  SDL_Texture* texture = nullptr;
+};
+TintedCopy tinted;  // the last tinted copy: a level's background is tinted alike all through
+
+void ForgetTintedCopy() {
+  if (tinted.texture) SDL_DestroyTexture(tinted.texture);
+  tinted = {};
+}
+
+SDL_Texture* MakeCopyTexture(const ImageData& image, Uint8 red, Uint8 green, Uint8 blue) {
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
+      SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* copy =
+      SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* texture = nullptr;
+  if (source && copy) {
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(source, red, green, blue);
+    if (SDL_BlitSurface(source, nullptr, copy, nullptr) == 0)
+      texture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  }
+  if (texture) {
+    SDL_UpdateTexture(texture, nullptr, copy->pixels, copy->pitch);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  }
+  SDL_FreeSurface(source);
+  SDL_FreeSurface(copy);
+  return texture;
+}
+
+SDL_Texture* CopyTexture(ImageData& image, const DrawState& state) {
+  const auto red = static_cast<Uint8>(state.red), green = static_cast<Uint8>(state.green),
+             blue = static_cast<Uint8>(state.blue);
+  if (red == 255 && green == 255 && blue == 255) {
+    if (!image.copyTexture) image.copyTexture = MakeCopyTexture(image, 255, 255, 255);
+    return image.copyTexture;
+  }
+  if (tinted.image != &image || tinted.red != red || tinted.green != green || tinted.blue != blue) {
+    ForgetTintedCopy();
+    tinted = {&image, red, green, blue, MakeCopyTexture(image, red, green, blue)};
+  }
+  return tinted.texture;
+}
+
+bool PlainCopy(const ImageData& image, const DrawState& state, const ImagePlacement& placed) {
+  const bool shows = state.blend != kMaskBlend || state.alpha >= 0.5f;
+  return screen.window && shows && DrawnAsCopy(image, state) && !placed.transformed &&
+         placed.flip == SDL_FLIP_NONE;
+}
+
 // Draws the call's source rectangle where PlaceImage puts it.
 void RenderImage(ImageData& image, const Placement& p, const DrawState& state) {
   const SDL_Rect source = {p.sx, p.sy, p.sw, p.sh};
   const std::optional<ImagePlacement> placed = PlaceImage(source, p, state);
   if (!placed) return;
-  SDL_Texture* texture = TextureForDraw(image, state, placed->transformed);
+  SDL_Texture* texture = PlainCopy(image, state, *placed) ? CopyTexture(image, state) : nullptr;
+  if (!texture) texture = TextureForDraw(image, state, placed->transformed);
   if (!texture) return;
   SDL_RenderCopyExF(screen.renderer, texture, &source, &placed->destination, state.rotation,
                     &placed->centre, static_cast<SDL_RendererFlip>(placed->flip));
@@ -463,6 +528,8 @@ ImageData::~ImageData() {
   LiveImages().erase(this);
   if (texture) SDL_DestroyTexture(texture);
   if (maskTexture) SDL_DestroyTexture(maskTexture);
+  if (copyTexture) SDL_DestroyTexture(copyTexture);
+  if (tinted.image == this) ForgetTintedCopy();
 }
 
 void OpenGraphics(bool full) {
@@ -629,7 +696,9 @@ namespace platform_internal {
 
 void CloseGraphics() {
   // Destroying the renderer frees every texture it made.
-  for (ImageData* image : LiveImages()) image->texture = image->maskTexture = nullptr;
+  for (ImageData* image : LiveImages())
+    image->texture = image->maskTexture = image->copyTexture = nullptr;
+  tinted = {};
   if (screen.renderer) SDL_DestroyRenderer(screen.renderer);
   if (screen.surface) SDL_FreeSurface(screen.surface);
   if (screen.window) SDL_DestroyWindow(screen.window);

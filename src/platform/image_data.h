@@ -18,6 +18,7 @@ struct ImageData {
   bool opaque = false;                 // every pixel's alpha is 255
   SDL_Texture* texture = nullptr;      // made on first draw
   SDL_Texture* maskTexture = nullptr;  // alpha cut at one half, for mask blending
+  SDL_Texture* copyTexture = nullptr;  // an opaque image in the frame's format, for plain copies
 
   ImageData();
   ~ImageData();
