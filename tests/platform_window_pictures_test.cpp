@@ -261,6 +261,33 @@ TestCall RandomCall(std::mt19937& random) {
           pick({0.0f, 0.0f, 0.0f, 30.0f, 90.0f, -45.0f, 180.0f, 360.0f})};
 }
 
+// Each kind of image at its own size under each blend mode, alpha and tint, over a tinted
+// backdrop of copies, then all of it a pixel further on.
+TEST_F(WindowPicturesTest, EveryImageUnderEveryBlendShowsWhatTheHeadlessBackEndDraws) {
+  const std::string folder = dir_.string();
+  ExpectSamePictures([&](const PictureRun::Frame& frame) {
+    const TestImages images = MakeTestImages(folder);
+    for (int blend = kMaskBlend; blend <= kShadeBlend; ++blend) {
+      for (int shift = 0; shift < 2; ++shift) {
+        frame("blend " + std::to_string(blend) + ", shift " + std::to_string(shift), [&] {
+          for (int y = 0; y < kScreenHeight; y += 48)
+            for (int x = 0; x < kScreenWidth; x += 64)
+              TestCall{0, float(x), float(y), 120, 160, 255, 1.0f, kAlphaBlend, 1, 0}.Draw(images);
+          int at = 0;
+          for (int image = 0; image <= 4; ++image)
+            for (float alpha : {1.0f, 0.75f, 0.5f, 0.25f})
+              for (int tint = 0; tint < 2; ++tint, ++at) {
+                const float x = 10.0f + 75.0f * (at % 8) + shift, y = 10.0f + 55.0f * (at / 8);
+                TestCall{image, x, y, 255, tint ? 120 : 255, tint ? 40 : 255, alpha, blend, 1, 0}
+                    .Draw(images);
+              }
+          Flip();
+        });
+      }
+    }
+  });
+}
+
 // A small sprite passing over scaled, turned and slanted drawings redraws a part of each.
 TEST_F(WindowPicturesTest, DrawingsPartlyDrawnAgainShowWhatTheHeadlessBackEndDraws) {
   const std::string folder = dir_.string();

@@ -29,6 +29,7 @@
 #include "platform/headless.h"
 #include "platform/image_data.h"
 #include "platform/letterbox.h"
+#include "platform/plain_draw_textures.h"
 #include "platform/screen_boxes.h"
 #include "platform/stream.h"
 #include "platform/system.h"
@@ -64,6 +65,9 @@ struct Screen {
   // on screen at the screen's own size, a new frame need only copy and show its changed parts.
   bool softwareWindow = false;
   bool windowHoldsFrame = false;
+  // The texture's pixel format: the window's own where the software renderer copies the frame
+  // into it, so that the copy is one of rows.
+  Uint32 frameFormat = SDL_PIXELFORMAT_ARGB8888;
   // SDL: this frame so far. While its calls are those of the frame on screen, one by one, only
   // their count is kept; from the first call that differs they are all recorded.
   std::size_t matched = 0;
@@ -185,63 +189,20 @@ std::optional<ImagePlacement> PlaceImage(const SDL_Rect& source, const Placement
       {p.x - centre.x, p.y - centre.y, p.w * sx, p.h * sy}, centre, flip, transformed};
 }
 
-// An opaque image copied in a window as it is (neither scaled, turned nor mirrored) comes from a
-// texture in the frame's own pixel format, so the software renderer copies its rows instead of
-// converting every pixel; drawn tinted, from a tinted copy of it, made once by the very
-// conversion a tinted draw does. Null when that cannot be had.
-struct TintedCopy {
-  const ImageData* image = nullptr;
-  Uint8 red = 0, green = 0, blue = 0;
-  SDL_Texture* texture = nullptr;
-};
-TintedCopy tinted;  // the last tinted copy: a level's background is tinted alike all through
-
-void ForgetTintedCopy() {
-  if (tinted.texture) SDL_DestroyTexture(tinted.texture);
-  tinted = {};
+// A plain draw (see plain_draw_textures.h): by the software renderer in a window, neither
+// scaled, turned nor mirrored, at full alpha, of pixels each wholly opaque or wholly clear (as
+// mask blending makes them all).
+bool PlainDraw(const ImageData& image, const DrawState& state, const ImagePlacement& placed) {
+  if (!screen.softwareWindow || placed.transformed || placed.flip != SDL_FLIP_NONE) return false;
+  if (state.blend == kMaskBlend) return state.alpha >= 0.5f;
+  return state.blend == kAlphaBlend && AlphaByte(state.alpha) == 255 && !image.softAlpha;
 }
 
-SDL_Texture* MakeCopyTexture(const ImageData& image, Uint8 red, Uint8 green, Uint8 blue) {
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
-      SDL_PIXELFORMAT_ABGR8888);
-  SDL_Surface* copy =
-      SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Texture* texture = nullptr;
-  if (source && copy) {
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetSurfaceColorMod(source, red, green, blue);
-    if (SDL_BlitSurface(source, nullptr, copy, nullptr) == 0)
-      texture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                  SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-  }
-  if (texture) {
-    SDL_UpdateTexture(texture, nullptr, copy->pixels, copy->pitch);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  }
-  SDL_FreeSurface(source);
-  SDL_FreeSurface(copy);
-  return texture;
-}
-
-SDL_Texture* CopyTexture(ImageData& image, const DrawState& state) {
-  const auto red = static_cast<Uint8>(state.red), green = static_cast<Uint8>(state.green),
-             blue = static_cast<Uint8>(state.blue);
-  if (red == 255 && green == 255 && blue == 255) {
-    if (!image.copyTexture) image.copyTexture = MakeCopyTexture(image, 255, 255, 255);
-    return image.copyTexture;
-  }
-  if (tinted.image != &image || tinted.red != red || tinted.green != green || tinted.blue != blue) {
-    ForgetTintedCopy();
-    tinted = {&image, red, green, blue, MakeCopyTexture(image, red, green, blue)};
-  }
-  return tinted.texture;
-}
-
-bool PlainCopy(const ImageData& image, const DrawState& state, const ImagePlacement& placed) {
-  const bool shows = state.blend != kMaskBlend || state.alpha >= 0.5f;
-  return screen.window && shows && DrawnAsCopy(image, state) && !placed.transformed &&
-         placed.flip == SDL_FLIP_NONE;
+SDL_Texture* PlainDrawTexture(const ImageData& image, const DrawState& state) {
+  const SDL_Color tint = {static_cast<Uint8>(state.red), static_cast<Uint8>(state.green),
+                          static_cast<Uint8>(state.blue), 255};
+  return PlainDrawTexture(screen.renderer, screen.frameFormat, image, tint,
+                          state.blend == kMaskBlend);
 }
 
 // Draws the call's source rectangle where PlaceImage puts it.
@@ -249,7 +210,8 @@ void RenderImage(ImageData& image, const Placement& p, const DrawState& state) {
   const SDL_Rect source = {p.sx, p.sy, p.sw, p.sh};
   const std::optional<ImagePlacement> placed = PlaceImage(source, p, state);
   if (!placed) return;
-  SDL_Texture* texture = PlainCopy(image, state, *placed) ? CopyTexture(image, state) : nullptr;
+  SDL_Texture* texture =
+      PlainDraw(image, state, *placed) ? PlainDrawTexture(image, state) : nullptr;
   if (!texture) texture = TextureForDraw(image, state, placed->transformed);
   if (!texture) return;
   SDL_RenderCopyExF(screen.renderer, texture, &source, &placed->destination, state.rotation,
@@ -288,13 +250,17 @@ constexpr ScreenBox kWholeScreen = {0, 0, kScreenWidth, kScreenHeight};
 // Equal calls have equal keys (and so do most unequal ones only by chance).
 std::uint64_t KeyOf(const DrawCall& call) {
   static_assert(sizeof(Placement) == 10 * 4 && sizeof(DrawState) == 8 * 4, "no padding");
-  unsigned char bytes[sizeof(ImageData*) + sizeof(Placement) + sizeof(DrawState)];
+  std::uint64_t words[(sizeof(ImageData*) + sizeof(Placement) + sizeof(DrawState)) / 8];
+  auto* bytes = reinterpret_cast<unsigned char*>(words);
   const ImageData* image = call.image.get();
   std::memcpy(bytes, &image, sizeof image);
   std::memcpy(bytes + sizeof image, &call.where, sizeof call.where);
   std::memcpy(bytes + sizeof image + sizeof call.where, &call.state, sizeof call.state);
   std::uint64_t key = 14695981039346656037ull;
-  for (unsigned char byte : bytes) key = (key ^ byte) * 1099511628211ull;
+  for (std::uint64_t word : words) {
+    key = (key ^ word) * 0x9E3779B97F4A7C15ull;
+    key ^= key >> 29;
+  }
   return key;
 }
 
@@ -379,17 +345,35 @@ void Draw(const TImage& image, const Placement& where) {
   FrameCalls().push_back({image, where, state});
 }
 
-// Draws this frame's calls into the texture, inside the boxes only: each box is cleared and
-// every call that reaches it is drawn again, in order.
+// The pixels a call copies over whatever lies under them: those of an opaque image drawn as a
+// plain copy to whole pixels (a background); empty for any other call.
+ScreenBox CopiedOver(const DrawCall& call) {
+  if (!call.image) return {};
+  const Placement& p = call.where;
+  const SDL_Rect source = {p.sx, p.sy, p.sw, p.sh};
+  const std::optional<ImagePlacement> placed = PlaceImage(source, p, call.state);
+  if (!placed || !call.image->opaque || !PlainDraw(*call.image, call.state, *placed)) return {};
+  const SDL_FRect& d = placed->destination;
+  const auto whole = [](float v) { return v >= 0 && v <= 1e6f && v == std::floor(v); };
+  if (!whole(d.x) || !whole(d.y) || !whole(d.w) || !whole(d.h)) return {};
+  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
+  return {x, y, x + static_cast<int>(d.w), y + static_cast<int>(d.h)};
+}
+
+// Draws this frame's calls into the texture, inside the boxes only: each box is cleared (unless
+// the first call copies over all of it) and every call that reaches it is drawn again, in order.
 void RenderFrame(const std::vector<ScreenBox>& boxes, const std::vector<CallOutline>& outlines) {
   SDL_SetRenderTarget(screen.renderer, screen.frame);
   const std::vector<DrawCall>& calls = FrameCalls();
+  const ScreenBox covered = calls.empty() ? ScreenBox{} : CopiedOver(calls.front());
   for (const ScreenBox& box : boxes) {
     const SDL_Rect clip = {box.left, box.top, box.right - box.left, box.bottom - box.top};
     SDL_RenderSetClipRect(screen.renderer, &clip);
-    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-    SDL_RenderFillRect(screen.renderer, &clip);
+    if (!covered.Holds(box)) {
+      SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+      SDL_RenderFillRect(screen.renderer, &clip);
+    }
     for (std::size_t i = 0; i < calls.size(); ++i)
       if (outlines[i].box.Meets(box)) Render(calls[i].image.get(), calls[i].where, calls[i].state);
   }
@@ -472,6 +456,17 @@ void DrawLinesAsOffScreen() {
   SDL_SetHint(SDL_HINT_RENDER_LINE_METHOD, "2");
 }
 
+// The window's own format where the software renderer draws the window from a surface of 32-bit
+// red, green and blue in the usual places (with alpha or without: every draw gives such a
+// surface the same colours as the headless back end's); else that of the headless back end.
+Uint32 FrameFormat() {
+  SDL_Surface* surface = screen.softwareWindow ? SDL_GetWindowSurface(screen.window) : nullptr;
+  if (surface && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                  surface->format->format == SDL_PIXELFORMAT_ARGB8888))
+    return surface->format->format;
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
 void OpenWindowScreen(bool full) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
@@ -503,8 +498,9 @@ void OpenWindowScreen(bool full) {
     screen.softwareWindow = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     frame_log::Renderer(info.name);
   }
-  screen.frame = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
+  screen.frameFormat = FrameFormat();
+  screen.frame = SDL_CreateTexture(screen.renderer, screen.frameFormat, SDL_TEXTUREACCESS_TARGET,
+                                   kScreenWidth, kScreenHeight);
   if (!screen.frame) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
   SDL_SetRenderTarget(screen.renderer, screen.frame);
   // Full screen starts with the pointer on the middle of the game's screen, wherever the
@@ -528,8 +524,7 @@ ImageData::~ImageData() {
   LiveImages().erase(this);
   if (texture) SDL_DestroyTexture(texture);
   if (maskTexture) SDL_DestroyTexture(maskTexture);
-  if (copyTexture) SDL_DestroyTexture(copyTexture);
-  if (tinted.image == this) ForgetTintedCopy();
+  ForgetPlainDrawTextures(this, true);
 }
 
 void OpenGraphics(bool full) {
@@ -631,8 +626,11 @@ TImage LoadImage(const std::string& path, int flags) {
     }
   }
   image->opaque = true;
-  for (std::size_t i = 3; i < image->rgba.size() && image->opaque; i += 4)
-    image->opaque = image->rgba[i] == 255;
+  for (std::size_t i = 3; i < image->rgba.size(); i += 4) {
+    const std::uint8_t alpha = image->rgba[i];
+    if (alpha != 255) image->opaque = false;
+    if (alpha != 0 && alpha != 255) image->softAlpha = true;
+  }
   if (midHandles) {
     image->handleX = 0.5f * static_cast<float>(image->width);
     image->handleY = 0.5f * static_cast<float>(image->height);
@@ -696,9 +694,8 @@ namespace platform_internal {
 
 void CloseGraphics() {
   // Destroying the renderer frees every texture it made.
-  for (ImageData* image : LiveImages())
-    image->texture = image->maskTexture = image->copyTexture = nullptr;
-  tinted = {};
+  for (ImageData* image : LiveImages()) image->texture = image->maskTexture = nullptr;
+  ForgetPlainDrawTextures(nullptr, false);
   if (screen.renderer) SDL_DestroyRenderer(screen.renderer);
   if (screen.surface) SDL_FreeSurface(screen.surface);
   if (screen.window) SDL_DestroyWindow(screen.window);

@@ -16,9 +16,9 @@ struct ImageData {
   float handleY = 0;
   std::vector<std::uint8_t> rgba;      // row by row; the mask already applied to alpha
   bool opaque = false;                 // every pixel's alpha is 255
+  bool softAlpha = false;              // some alpha lies between 0 and 255
   SDL_Texture* texture = nullptr;      // made on first draw
   SDL_Texture* maskTexture = nullptr;  // alpha cut at one half, for mask blending
-  SDL_Texture* copyTexture = nullptr;  // an opaque image in the frame's format, for plain copies
 
   ImageData();
   ~ImageData();
