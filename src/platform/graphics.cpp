@@ -68,6 +68,7 @@ struct Screen {
   // The texture's pixel format: the window's own where the software renderer copies the frame
   // into it, so that the copy is one of rows.
   Uint32 frameFormat = SDL_PIXELFORMAT_ARGB8888;
+  int stillFlips = 0;  // flips in a row that showed the frame on screen again
   // SDL: this frame so far. While its calls are those of the frame on screen, one by one, only
   // their count is kept; from the first call that differs they are all recorded.
   std::size_t matched = 0;
@@ -441,6 +442,37 @@ void ShowFrame() {
   screen.windowHoldsFrame = true;
 }
 
+// Draws the parts of the frame that differ from the frame on screen into the texture, and shows
+// them.
+void DrawAndShowFrame() {
+  ++drawnFrames;
+  std::vector<CallOutline> outlines = OutlinesOf(FrameCalls());
+  const std::vector<ScreenBox> boxes =
+      screen.shownInTexture
+          ? ChangedBoxes(
+                screen.shownOutlines, outlines,
+                [](std::size_t i, std::size_t j) { return screen.calls[i] == screen.shown[j]; },
+                kWholeScreen)
+          : std::vector<ScreenBox>{kWholeScreen};
+  RenderFrame(boxes, outlines);
+  if (!ShowChangedParts(boxes)) ShowFrame();
+  screen.shownInTexture = true;
+  screen.shown.swap(screen.calls);
+  screen.shownOutlines.swap(outlines);
+}
+
+// A screen that stays still (the title, a panel waiting for a key) changes only when the player
+// does something: after its first few still frames, each flip waits for the window system's
+// next event (a key, the mouse, the window uncovered, a close request) instead of the next
+// sixtieth of a second, so the program sleeps instead of waking sixty times a second to draw
+// nothing. The wait is bounded, so a termination request from the system is still seen soon.
+void WaitWhileStill(bool same) {
+  constexpr int kStillFlipsBeforeWaiting = 3;
+  constexpr int kLongestWait = 250;  // milliseconds
+  screen.stillFlips = same ? screen.stillFlips + 1 : 0;
+  if (screen.stillFlips >= kStillFlipsBeforeWaiting) platform_internal::WaitForEvents(kLongestWait);
+}
+
 void OpenHeadlessScreen() {
   screen.surface =
       SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -554,26 +586,12 @@ void Flip() {
   const std::int64_t woke = frame_log::On() ? frame_log::Now() : 0;
   const bool same =
       screen.shownInTexture && !screen.differs && screen.matched == screen.shown.size();
-  if (!same) {
-    ++drawnFrames;
-    std::vector<CallOutline> outlines = OutlinesOf(FrameCalls());
-    const std::vector<ScreenBox> boxes =
-        screen.shownInTexture
-            ? ChangedBoxes(
-                  screen.shownOutlines, outlines,
-                  [](std::size_t i, std::size_t j) { return screen.calls[i] == screen.shown[j]; },
-                  kWholeScreen)
-            : std::vector<ScreenBox>{kWholeScreen};
-    RenderFrame(boxes, outlines);
-    if (!ShowChangedParts(boxes)) ShowFrame();
-    screen.shownInTexture = true;
-    screen.shown.swap(screen.calls);
-    screen.shownOutlines.swap(outlines);
-  }
+  if (!same) DrawAndShowFrame();
   screen.calls.clear();
   screen.matched = 0;
   screen.differs = false;
   if (frame_log::On()) frame_log::Flip(flips, entered, woke, frame_log::Now(), !same);
+  WaitWhileStill(same);
 }
 
 void SetColor(int red, int green, int blue) {
