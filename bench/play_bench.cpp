@@ -99,6 +99,17 @@ void BM_PlayFrameHeavyDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameHeavyDrawn)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same frame with symbols on all 50 balls.
+void SetHeavyFrameWithSymbols() {
+  SetHeavyFrame();
+  ballSymbols = 1;
+}
+
+void BM_PlayFrameHeavyDrawnWithSymbols(benchmark::State& state) {
+  RunFrames<SetHeavyFrameWithSymbols>(state, false);
+}
+BENCHMARK(BM_PlayFrameHeavyDrawnWithSymbols)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_PlayFrameBlastDrawn(benchmark::State& state) {
   RunFrames<SetBlastFrame>(state, false);
 }

@@ -32,6 +32,18 @@ void BM_TitleFrameHallOfFame(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleFrameHallOfFame)->Unit(benchmark::kMillisecond);
 
+// A score file whose first name is a megabyte long: the title costs what a plain one does.
+void DrawFameWithAMegabyteName() {
+  constexpr std::size_t kLength = 1 << 20;
+  if (fameNames[0].size() != kLength) fameNames[0].assign(kLength, 'W');
+  DrawHallOfFame(0);
+}
+
+void BM_TitleFrameMegabyteName(benchmark::State& state) {
+  RunTitleFrames<DrawFameWithAMegabyteName>(state);
+}
+BENCHMARK(BM_TitleFrameMegabyteName)->Unit(benchmark::kMillisecond);
+
 void BM_TitleFrameInstructions(benchmark::State& state) {
   RunTitleFrames<DrawInstructions>(state);
 }

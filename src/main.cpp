@@ -1,5 +1,9 @@
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
 #include "shell/startup.h"
 
-int main() {
-  RunZirkulon();
+int main(int argc, char** argv) {
+  RunZirkulon(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
 }

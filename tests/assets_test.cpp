@@ -35,6 +35,7 @@ const std::vector<std::string> kAssetFiles = {"gfx/loading.png",
                                               "gfx/aim.png",
                                               "gfx/plimsotte_8x8.png",
                                               "gfx/ball.png",
+                                              "gfx/symbols.png",
                                               "gfx/bullet.png",
                                               "gfx/explosion2.png",
                                               "gfx/object.png",
@@ -156,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageCase{"SpeedMeter", "gfx/bullet_speed_meter.png", -1, 16, 18, 101, 101},
                       ImageCase{"Aim", "gfx/aim.png", 1, 27, 27, 27, 27},
                       ImageCase{"Ball", "gfx/ball.png", 1, 24, 24, 24, 24},
+                      // Five 16x16 cells, one for each ball colour.
+                      ImageCase{"Symbols", "gfx/symbols.png", 1, 80, 80, 16, 16},
                       ImageCase{"Bullet", "gfx/bullet.png", 1, 8, 10, 8, 10},
                       ImageCase{"Explosion", "gfx/explosion2.png", 9, 48, 64, 48, 64},
                       ImageCase{"Star", "gfx/object.png", -1, 40, 60, 40, 60},
@@ -237,6 +240,44 @@ TEST_F(AssetsTest, BallIsALightNeutralSphere) {
   EXPECT_LT(chroma / count, 20);
   // A highlight towards the upper left, shade towards the lower right.
   EXPECT_GT(PixelAt(ball, 8, 8).Luma(), PixelAt(ball, 16, 16).Luma() + 40);
+}
+
+// Each ball colour has a symbol of its own shape, centred in its cell, standing out from the
+// ball it is drawn on: a player who cannot tell the colours apart tells the balls apart by it.
+TEST_F(AssetsTest, BallSymbolsDifferInShapeAndStandOutOnTheirBalls) {
+  const TImage symbols = LoadImage("gfx/symbols.png", 1);
+  const TImage ball = LoadImage("gfx/ball.png", 1);
+  ASSERT_EQ(ImageWidth(symbols), 80);
+  const int tints[5][3] = {
+      {80, 100, 255}, {255, 255, 100}, {100, 255, 100}, {255, 80, 255}, {255, 100, 80}};
+  std::vector<std::vector<bool>> shapes(5, std::vector<bool>(16 * 16));
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("colour " + std::to_string(k + 1));
+    double sumX = 0, sumY = 0, contrast = 0;
+    int solid = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        shapes[k][y * 16 + x] = Opaque(symbols, 16 * k + x, y);
+        if (!shapes[k][y * 16 + x]) continue;
+        ++solid;
+        sumX += x + 0.5;
+        sumY += y + 0.5;
+        // The ball under it as the game tints it; the cell's middle lies on the ball's.
+        const Pixel under = PixelAt(ball, x + 4, y + 4);
+        const Pixel tinted{under.r * tints[k][0] / 255, under.g * tints[k][1] / 255,
+                           under.b * tints[k][2] / 255, 255};
+        contrast += std::abs(PixelAt(symbols, 16 * k + x, y).Luma() - tinted.Luma());
+      }
+    ASSERT_GT(solid, 20) << "too small to make out";
+    EXPECT_NEAR(sumX / solid, 8.0, 0.6) << "off the ball's middle";
+    EXPECT_NEAR(sumY / solid, 8.0, 1.0) << "off the ball's middle";
+    EXPECT_GT(contrast / solid, 80) << "does not stand out from its ball";
+    for (int other = 0; other < k; ++other) {
+      int differ = 0;
+      for (int i = 0; i < 16 * 16; ++i) differ += shapes[k][i] != shapes[other][i] ? 1 : 0;
+      EXPECT_GE(differ, 20) << "too much like the symbol of colour " << other + 1;
+    }
+  }
 }
 
 // The cross is drawn with pixel (13, 13) on the aim point, so it must be symmetric about it.
@@ -533,7 +574,7 @@ TEST_F(AssetsTest, InstructionsFitThePageInTheFontsCharacters) {
   for (const std::string& l : lines) all += l + " ";
   for (const char* word :
        {"MOUSE", "LEFT BUTTON", "FIVE", "FOUR OR MORE", "FLOOR", "100 POINTS", "CLOCK", "BONUS",
-        "LEVEL 4", "P PAUSES", "ESCAPE", "RETURN", "SPACE", "F1"})
+        "LEVEL 4", "P PAUSES", "ESCAPE", "RETURN", "SPACE", "F1", "\"SYMBOLS ON BALLS\""})
     EXPECT_NE(all.find(word), std::string::npos) << word;
 }
 

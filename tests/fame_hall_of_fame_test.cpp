@@ -120,14 +120,23 @@ TEST_F(FameCheckTest, RowsMoveWithAllTheirColumnsAndTheNewRowHoldsTheGamesResult
 
 using FameEntryTest = FameTest;
 
-TEST_F(FameEntryTest, SmallLettersBecomeCapitalsAndEverythingElseIsIgnored) {
+TEST_F(FameEntryTest, LettersOfEitherCaseBecomeCapitalsAndEverythingElseIsIgnored) {
   struct Case {
     std::string typed;
     std::string name;
   };
   const Case cases[] = {
-      {"aB1 c", "AC"},    {"abcdefghi", "ABCDEFGH"}, {"abcdefghij\bk", "ABCDEFGK"}, {"\b", ""},
-      {"ab\b\b\bc", "C"}, {"`az{@Z", "AZ"},          {"\r\t\x1b\xE9\xFF", ""},
+      {"aB1 c", "ABC"},
+      {"abcdefghi", "ABCDEFGH"},
+      {"abcdefghij\bk", "ABCDEFGK"},
+      {"\b", ""},
+      {"ab\b\b\bc", "C"},
+      {"`az{@[Z", "AZZ"},
+      {"\r\t\x1b\xE9\xC9\xFF", ""},
+      // Caps Lock on: the same name as typed without it.
+      {"QUILBO", "QUILBO"},
+      {"ABCDEFGHI", "ABCDEFGH"},
+      {"QuIlBo", "QUILBO"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.typed));

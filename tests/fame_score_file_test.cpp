@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -17,6 +20,7 @@
 #include "fame/hall_of_fame.h"
 #include "fame/score_file.h"
 #include "game/state.h"
+#include "in_child.h"
 #include "platform/stream.h"
 #include "test_support.h"
 
@@ -94,6 +98,7 @@ class FameFileTest : public TempFolderTest {
     setenv("HOME", (dir_ / "home").c_str(), 1);
     folder_ = appDir_ / "Zirkulon";
     file_ = folder_ / "scores.dat";
+    LoadHallOfFame();  // of no file: forgets what an earlier test's file was like
     SetTable(kBefore);
   }
   void TearDown() override {
@@ -278,6 +283,22 @@ TEST_F(FameFailedSaveTest, WhenOnlyTheFlushFails) {
   ExpectOldFileKept();
 }
 
+TEST_F(FameFailedSaveTest, WhenOnlyTheFlushToDiskFails) {
+  // Every byte reaches the system (the pipe's buffer takes them all), but the system cannot put
+  // them on a disk: a pipe has none.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  SetScoreWriteOpener([&](const std::string& path, std::string& created) {
+    std::unique_ptr<TStream> stream;
+    if (CreateUniqueStream(path, created))
+      stream = std::make_unique<TStream>(fdopen(pipeEnds[1], "wb"));
+    return stream;
+  });
+  SaveHallOfFame();
+  close(pipeEnds[0]);
+  ExpectOldFileKept();
+}
+
 TEST_F(FameFailedSaveTest, WhenTheFolderCannotBeCreated) {
   fs::remove_all(appDir_);
   std::ofstream(appDir_) << "a file where the folder should be";
@@ -373,6 +394,10 @@ TEST_F(FameSaveRaceTest, ASaveKilledAtAnyMomentLeavesOneWholeTable) {
     ASSERT_TRUE(fs::exists(file_)) << "round " << round;
     ExpectOneOf(a, b, "round " + std::to_string(round));
   }
+  // The temporary files the killed saves left behind go with the next save.
+  SaveHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(kBefore));
+  EXPECT_EQ(FolderNames(), std::set<std::string>{"scores.dat"});
 }
 
 // A file that cannot be read as a table keeps its bytes beside the new one.
@@ -426,6 +451,181 @@ TEST_F(FameFileTest, ALaterDamagedFileReplacesTheOlderCopy) {
   SaveHallOfFame();
   EXPECT_EQ(ReadFileBytes(folder_ / "scores.dat.damaged"), "second");
   EXPECT_EQ(FileBytes(), Bytes(kDefaults));
+}
+
+// The permission bits of what the path leads to.
+mode_t Mode(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// Everything in the folder as it stands: each name's kind, identity, permission bits and
+// contents or link target; any replacement or change shows.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> seen;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    struct stat info {};
+    lstat(entry.path().c_str(), &info);
+    std::string& what = seen[entry.path().filename().string()];
+    what = std::to_string(info.st_mode) + " inode " + std::to_string(info.st_ino);
+    if (S_ISLNK(info.st_mode)) what += " -> " + fs::read_symlink(entry.path()).string();
+    if (S_ISREG(info.st_mode)) what += " " + ::testing::PrintToString(ReadFileBytes(entry.path()));
+  }
+  return seen;
+}
+
+TEST_F(FameFileTest, AFileTheGameMayNotReadOrReplaceIsLeftAsItIs) {
+  const std::string table = Bytes(kOther);
+  auto tableWithMode = [&](mode_t mode) {
+    return [&table, mode](const fs::path& file) {
+      WriteFileBytes(file, table);
+      ASSERT_EQ(chmod(file.c_str(), mode), 0);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    bool loaded;  // the session plays with its table; otherwise with the defaults
+  };
+  const Case cases[] = {
+      {"no permission at all", tableWithMode(0), false},
+      {"write permission only", tableWithMode(0200), false},
+      {"read permission only", tableWithMode(0444), true},
+      {"a named pipe", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
+       false},
+      {"a folder", [](const fs::path& file) { fs::create_directories(file); }, false},
+      {"a link to a device", [](const fs::path& file) { fs::create_symlink("/dev/null", file); },
+       false},
+      {"a link to itself", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    ASSERT_NO_FATAL_FAILURE(c.make(file_));
+    HandToOrdinaryUser(dir_);
+    const auto before = Snapshot(folder_);
+    // At start-up and at exit alike, nothing may wait for a pipe's other end.
+    RunInChild(dir_, [&] {
+      LoadHallOfFame();
+      EXPECT_EQ(Table(), c.loaded ? kOther : kDefaults);
+      SetTable(kBefore);
+      SaveHallOfFame();
+    });
+    EXPECT_EQ(Snapshot(folder_), before) << "nothing replaced, copied or left beside it";
+  }
+}
+
+TEST_F(FameFileTest, ASaveThroughALinkUpdatesTheTableWhereItPointsAndKeepsTheLink) {
+  const fs::path synced = dir_ / "synced", table = synced / "table.dat";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<fs::path, fs::path>> links;  // each link and what it says
+    bool tableThere;
+  };
+  const Case cases[] = {
+      {"a relative link", {{file_, "../../synced/table.dat"}}, true},
+      {"an absolute link", {{file_, table}}, true},
+      {"a link to a link", {{file_, synced / "middle"}, {synced / "middle", "table.dat"}}, true},
+      {"a link to a table not made yet", {{file_, table}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::remove_all(synced);
+    fs::create_directories(folder_);
+    fs::create_directories(synced);
+    if (c.tableThere) WriteFileBytes(table, Bytes(kOther));
+    for (const auto& [link, target] : c.links) fs::create_symlink(target, link);
+
+    LoadHallOfFame();
+    EXPECT_EQ(Table(), c.tableThere ? kOther : kDefaults);
+    SetTable(kBefore);
+    SaveHallOfFame();
+
+    for (const auto& [link, target] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(link)) << link;
+      EXPECT_EQ(fs::read_symlink(link), target);
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(table)));
+    EXPECT_EQ(ReadFileBytes(table), Bytes(kBefore));
+    // No temporary file is left on either side.
+    EXPECT_EQ(FolderNames(), std::set<std::string>{"scores.dat"});
+    std::set<std::string> syncedNames, expected = {"table.dat"};
+    for (const auto& entry : fs::directory_iterator(synced))
+      syncedNames.insert(entry.path().filename().string());
+    for (const auto& link : c.links)
+      if (link.first.parent_path() == synced) expected.insert(link.first.filename().string());
+    EXPECT_EQ(syncedNames, expected);
+  }
+}
+
+TEST_F(FameFileTest, ASaveKeepsThePermissionBitsTheFileHad) {
+  const mode_t umaskBefore = umask(022);
+  struct Case {
+    std::optional<mode_t> mode;  // nullopt: no file yet
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {0600, 0600}, {0640, 0640}, {0604, 0604},
+      {0660, 0660}, {0700, 0700}, {std::nullopt, 0644},  // a new file: the usual bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode ? std::to_string(*c.mode) : "no file");
+    fs::remove_all(folder_);
+    if (c.mode) {
+      WriteFile(Bytes(kOther));
+      ASSERT_EQ(chmod(file_.c_str(), *c.mode), 0);
+    }
+    SaveHallOfFame();
+    EXPECT_EQ(Mode(file_), c.expected);
+    EXPECT_EQ(FileBytes(), Bytes(kBefore));
+  }
+  // Through a link, the bits of the file it points to.
+  fs::remove_all(folder_);
+  fs::create_directories(folder_);
+  WriteFileBytes(dir_ / "table.dat", Bytes(kOther));
+  ASSERT_EQ(chmod((dir_ / "table.dat").c_str(), 0600), 0);
+  fs::create_symlink(dir_ / "table.dat", file_);
+  SaveHallOfFame();
+  EXPECT_EQ(Mode(dir_ / "table.dat"), 0600u);
+  umask(umaskBefore);
+}
+
+TEST_F(FameFileTest, ASaveRemovesWhatKilledSavesLeftButNoLiveSavesFile) {
+  fs::create_directories(folder_);
+  const std::vector<std::string> leftovers = {"scores.dat.Ab3xY9", "scores.dat.000000",
+                                              "scores.dat.damaged.QQ12zz"};
+  const std::vector<std::string> kept = {
+      "scores.dat.tmp",   "scores.dat.Ab3xY9z", "scores.dat.Ab-xY9",
+      "other.dat.Ab3xY9", "scores.dat.damaged", "scores.datAb3xY9x",
+  };
+  for (const std::string& name : leftovers) WriteFileBytes(folder_ / name, "half a table");
+  for (const std::string& name : kept) WriteFileBytes(folder_ / name, "not ours");
+  // Names of the same pattern that are no files of a save.
+  fs::create_directories(folder_ / "scores.dat.Folder");
+  ASSERT_EQ(mkfifo((folder_ / "scores.dat.Pipe01").c_str(), 0644), 0);
+  // A save still writing: its file is held open.
+  std::string live;
+  std::unique_ptr<TStream> writing = CreateUniqueStream(file_.string(), live);
+  ASSERT_NE(writing, nullptr);
+  ASSERT_TRUE(writing->WriteLine("LIVE"));
+  ASSERT_TRUE(writing->Sync());
+
+  SaveHallOfFame();
+  EXPECT_EQ(FileBytes(), Bytes(kBefore));
+  std::set<std::string> expected(kept.begin(), kept.end());
+  expected.insert(
+      {"scores.dat", "scores.dat.Folder", "scores.dat.Pipe01", fs::path(live).filename().string()});
+  EXPECT_EQ(FolderNames(), expected);
+  EXPECT_EQ(ReadFileBytes(live), "LIVE\r\n");
+  // Once that save is gone without finishing, its file is a leftover too.
+  writing.reset();
+  SaveHallOfFame();
+  expected.erase(fs::path(live).filename().string());
+  EXPECT_EQ(FolderNames(), expected);
 }
 
 }  // namespace

@@ -56,6 +56,41 @@ TEST_F(BitmapTextTest, CharactersOutsideTheSheetDrawNothing) {
   EXPECT_EQ(GetDrawState().scaleX, 3.0f) << "an empty text still sets the scale";
 }
 
+// Glyphs wholly off the screen are left out; whatever reaches the screen, turned, mirrored or
+// scaled, shows exactly as when every glyph is drawn.
+TEST_F(BitmapTextTest, LeavingOutGlyphsOffTheScreenChangesNoPixel) {
+  struct Case {
+    const char* what;
+    int length, x, y;
+    float scale, rotation;
+  };
+  const Case cases[] = {
+      {"long, from far left", 1000, -5000, 100, 1.25f, 0},
+      {"running off the right", 100, 500, 100, 2.0f, 0},
+      {"turned at the right edge", 20, 600, 200, 2.0f, 45},
+      {"turned at the left edge", 10, -40, 200, 1.5f, -120},
+      {"partly above the top", 10, 100, -12, 2.0f, 0},
+      {"below the bottom, turned up into it", 10, 100, 490, 2.0f, 180},
+      {"mirrored", 50, 300, 100, -2.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text(c.length, 'A');
+    SetRotation(c.rotation);
+    Flip();
+    DrawBitmapText(text, c.x, c.y, c.scale);
+    const ScreenShot drawn;
+    Flip();
+    for (int i = 0; i < c.length; ++i)
+      DrawSubImageRect(imgFont, static_cast<float>(c.x) + static_cast<float>(i) * 8.0f * c.scale,
+                       static_cast<float>(c.y), 8, 8, ('A' - 32) * 8, 0, 8, 8);
+    const ScreenShot every;
+    EXPECT_GT(every.Lit(0, 0, kScreenWidth, kScreenHeight), 0);
+    EXPECT_TRUE(drawn.pixels == every.pixels);
+  }
+  SetRotation(0);
+}
+
 TEST_F(BitmapTextTest, GlyphsTakeTheCallersColour) {
   SetColor(255, 80, 80);
   DrawBitmapText("X", 10, 190, 1.0f);

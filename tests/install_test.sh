@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs a build into a scratch prefix as a packager would, checks that the program, its assets
-# and the desktop's files are in place and valid, starts the installed program through bin/ from
-# another folder on a virtual X server as far as its title screen, then uninstalls it and checks
-# that nothing is left. Nothing outside the scratch folder is touched.
+# Installs a build into a scratch prefix as a packager would, checks that the program, its
+# assets, the desktop's files, the manual page and the documents are in place and valid, starts
+# the installed program through bin/ from another folder on a virtual X server as far as its
+# title screen, then uninstalls it and checks that nothing is left. Nothing outside the scratch
+# folder is touched.
 #   install_test.sh BUILD_FOLDER ASSET...
 set -uo pipefail
 
@@ -65,6 +66,16 @@ else
   echo "note: appstreamcli is not installed, the metainfo is not validated"
 fi
 
+# The manual page (the package test renders it) and the documents.
+gzip -t "$prefix/share/man/man6/zirkulon.6.gz" 2>/dev/null || fail "no manual page in share/man/man6"
+for doc in copyright changelog.gz; do
+  [ -s "$prefix/share/doc/zirkulon/$doc" ] || fail "share/doc/zirkulon/$doc is missing"
+done
+
+# The installed program answers on the terminal through its link, with no display to open.
+version=$(env -u DISPLAY "$prefix/bin/zirkulon" --version 2>&1)
+[[ "$version" == "zirkulon "* ]] || fail "bin/zirkulon --version printed: $version"
+
 # A run of the installed program from elsewhere: Play in the screen-mode dialog, then Escape on
 # the title screen, which saves the hall of fame and ends with status 0. A missing asset would
 # stop it with a message instead. In a sanitized build, address and undefined-behaviour errors
@@ -125,5 +136,6 @@ cmake -DPREFIX="$prefix" -P "$build/uninstall.cmake" >/dev/null || fail "uninsta
 left=$(find "$prefix" ! -type d)
 [ -z "$left" ] || fail "left after uninstalling: $left"
 [ ! -e "$program_dir" ] || fail "lib/zirkulon is left after uninstalling"
+[ ! -e "$prefix/share/doc/zirkulon" ] || fail "share/doc/zirkulon is left after uninstalling"
 
 [ "$failures" -eq 0 ]

@@ -1,13 +1,16 @@
 #include "instructions/instructions.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/state.h"
+#include "in_child.h"
 #include "platform/graphics.h"
 #include "test_support.h"
 
@@ -69,14 +72,33 @@ TEST_F(InstructionsLoadTest, OneEntryPerLine) {
   }
 }
 
-TEST_F(InstructionsLoadTest, AFolderInPlaceOfTheFileIsNotFound) {
-  fs::create_directories(dir_ / "data" / "instructions.txt");
-  instructionLines.clear();
-  {
-    InFolder inDir(dir_);
-    LoadInstructions();
+TEST_F(InstructionsLoadTest, WhatCannotBeReadAsAFileIsNotFoundAndNeverWaitedFor) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& file) { fs::create_directories(file); }},
+      {"a named pipe", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }},
+      {"a link to a device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+      {"no read permission",
+       [](const fs::path& file) {
+         WriteFileBytes(file, "A\r\n");
+         ASSERT_EQ(chmod(file.c_str(), 0200), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ / "data");
+    fs::create_directories(dir_ / "data");
+    ASSERT_NO_FATAL_FAILURE(c.make(dir_ / "data" / "instructions.txt"));
+    RunInChild(dir_, [&] {
+      instructionLines.clear();
+      InFolder inDir(dir_);
+      LoadInstructions();
+      EXPECT_EQ(instructionLines, std::vector<std::string>{"INSTRCTIONS.TXT NOT FOUND!"});
+    });
   }
-  EXPECT_EQ(instructionLines, std::vector<std::string>{"INSTRCTIONS.TXT NOT FOUND!"});
 }
 
 class InstructionsDrawTest : public HeadlessTest {

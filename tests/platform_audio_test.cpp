@@ -114,7 +114,8 @@ std::vector<Event> Log() {
 // Mixes a block of stereo frames from the channels.
 std::vector<float> Mix(const std::vector<TChannel>& channels, int rate, std::size_t frames) {
   std::vector<float> out(2 * frames, 123.0f);  // garbage the mixer must overwrite
-  MixChannels(channels, rate, out.data(), frames);
+  MixLimiter limiter;
+  MixChannels(channels, rate, out.data(), frames, limiter);
   return out;
 }
 
@@ -582,25 +583,111 @@ TEST_F(AudioMixerTest, PausedChannelsAreSilentAndKeepTheirPlace) {
   EXPECT_EQ(4 * 1024 / 32768.0f, out[0]);
 }
 
-TEST_F(AudioMixerTest, TheSumIsClampedOnceAllChannelsAreIn) {
-  struct ClampCase {
+TEST_F(AudioMixerTest, TheSumIsLimitedOnceAllChannelsAreIn) {
+  struct LimitCase {
     std::vector<std::int16_t> levels;  // one constant channel each
     float heard;
   };
-  const std::vector<ClampCase> cases = {
+  const std::vector<LimitCase> cases = {
       {{8192, 8192}, 0.5f},
-      {{24576, 24576}, 1.0f},
-      {{-24576, -24576}, -1.0f},
-      {{32767, 32767, 32767, 32767}, 1.0f},
-      {{-32768, -32768, -32768, -32768}, -1.0f},
-      {{24576, 24576, -24576}, 0.75f},  // clamped only at the end
+      {{24576, 24576}, kMixCeiling},
+      {{-24576, -24576}, -kMixCeiling},
+      {{32767, 32767, 32767, 32767}, kMixCeiling},
+      {{-32768, -32768, -32768, -32768}, -kMixCeiling},
+      {{24576, 24576, -24576}, 0.75f},  // limited only at the end
   };
-  for (const ClampCase& c : cases) {
+  for (const LimitCase& c : cases) {
     std::vector<TChannel> channels;
     for (const std::int16_t level : c.levels)
       channels.push_back(MakeChannel(MakeSound({level, level}, 1, 44100, true)));
-    EXPECT_THAT(Mix(channels, 44100, 4), ::testing::Each(c.heard))
+    EXPECT_THAT(Mix(channels, 44100, 4), ::testing::Each(::testing::FloatEq(c.heard)))
         << ::testing::PrintToString(c.levels);
+  }
+}
+
+// --- The limiter ---------------------------------------------------------------------------
+
+// Music-like sine at -7 dBFS for `seconds`, with a burst at -1 dBFS of another pitch added from
+// `burstStart` for `burstFrames`, starting at its crest: the moment an effect meets the music.
+// Stereo, the same on both sides.
+std::vector<float> MusicWithBurst(int rate, double seconds, std::size_t burstStart,
+                                  std::size_t burstFrames) {
+  const auto frames = static_cast<std::size_t>(seconds * rate);
+  std::vector<float> samples(2 * frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    double v = 0.45 * std::sin(2 * std::numbers::pi * 220.0 * t);
+    if (i >= burstStart && i < burstStart + burstFrames)
+      v += 0.89 *
+           std::cos(2 * std::numbers::pi * 330.0 * static_cast<double>(i - burstStart) / rate);
+    samples[2 * i] = samples[2 * i + 1] = static_cast<float>(v);
+  }
+  return samples;
+}
+
+// Runs the samples through one limiter in blocks of the device's size, as the device would.
+std::vector<float> LimitInBlocks(std::vector<float> samples, int rate, std::size_t block) {
+  MixLimiter limiter;
+  for (std::size_t at = 0; at < samples.size() / 2; at += block)
+    LimitMix(samples.data() + 2 * at, std::min(block, samples.size() / 2 - at), rate, limiter);
+  return samples;
+}
+
+TEST(AudioLimiterTest, QuietMixesPassUntouched) {
+  const std::vector<float> quiet = MusicWithBurst(44100, 1.0, 0, 0);
+  std::vector<float> justBelow = quiet;
+  for (float& v : justBelow) v *= kMixCeiling / 0.45f;
+  for (const auto& samples : {quiet, justBelow})
+    EXPECT_EQ(LimitInBlocks(samples, 44100, 1024), samples);
+}
+
+TEST(AudioLimiterTest, ALoudMomentIsTurnedDownSmoothlyOnlyWhileItLasts) {
+  constexpr int kRate = 44100;
+  constexpr std::size_t kBlock = 1024;
+  struct BurstCase {
+    const char* name;
+    std::size_t start;
+    bool metInTime;  // the block it starts in shows it coming
+  };
+  const std::vector<BurstCase> cases = {
+      {"within a block", 21 * kBlock + 543, true},
+      {"at a block's start", 22 * kBlock, false},
+  };
+  for (const BurstCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t burstFrames = kRate / 10;
+    const std::vector<float> in = MusicWithBurst(kRate, 2.5, c.start, burstFrames);
+    const std::vector<float> out = LimitInBlocks(in, kRate, kBlock);
+    ASSERT_EQ(out.size(), in.size());
+
+    float loudest = 0;
+    for (float v : out) loudest = std::max(loudest, std::fabs(v));
+    EXPECT_LE(loudest, kMixCeiling + 1e-6f) << "nothing beyond the ceiling, nothing cut off";
+    EXPECT_GE(loudest, 0.97f * kMixCeiling) << "turned down no more than needed";
+
+    // Untouched until shortly before the burst, and again once the gain is back after it.
+    const std::size_t frames = in.size() / 2;
+    const std::size_t ramp = kRate / 500;  // the 2 ms in which the gain may fall all the way
+    const std::size_t calmAgain = c.start + burstFrames + kRate * 12 / 10;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < frames; ++i)
+      if ((i + ramp < c.start || i >= calmAgain) && out[2 * i] != in[2 * i]) ++changed;
+    EXPECT_EQ(changed, 0u);
+
+    // The gain falls by at most 1/88 of full a frame, when the burst could be seen coming.
+    float gain = 1, steepest = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+      if (std::fabs(in[2 * i]) < 0.05f) continue;  // the gain is read where the signal is clear
+      const float now = out[2 * i] / in[2 * i];
+      steepest = std::max(steepest, (gain - now) / static_cast<float>(i - last));
+      gain = now;
+      last = i;
+    }
+    if (c.metInTime)
+      EXPECT_LE(steepest, 1.0f / 88 + 1e-4f);
+    else
+      EXPECT_GT(steepest, 0.2f) << "a burst no block saw coming is met at once";
   }
 }
 

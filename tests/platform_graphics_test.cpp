@@ -2,6 +2,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/backend.h"
 #include "platform/collision.h"
 #include "platform/image_data.h"
 #include "test_support.h"
@@ -36,6 +37,55 @@ TEST_F(GraphicsTest, OpeningClearsToBlackAndResetsTheDrawingState) {
   EXPECT_EQ(std::make_pair(state.scaleX, state.scaleY), std::make_pair(1.0f, 1.0f));
   EXPECT_EQ(state.rotation, 0.0f);
   EXPECT_EQ(ScreenShot().Lit(0, 0, kScreenWidth, kScreenHeight), 0);
+}
+
+// Every texture an image draws from is made when it loads (or when the graphics open after it),
+// so a renderer that refuses one stops the program at start-up, naming the file, and never in
+// the middle of a session. Mask blending draws the texels at least half opaque as they are and
+// the rest not at all; alpha blending mixes.
+TEST_F(GraphicsTest, TexturesAreMadeAtLoadForMaskAndAlphaBlending) {
+  struct Case {
+    const char* what;
+    std::uint8_t leftAlpha, rightAlpha;
+    bool ownMaskTexture;
+    std::uint8_t maskLeft, maskRight, alphaLeft, alphaRight;  // red shown on black
+  };
+  const Case cases[] = {
+      {"alpha of 0 and 255 only", 255, 0, false, 255, 0, 255, 0},
+      {"soft alpha", 200, 100, true, 255, 0, 200, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = File("two.png");
+    WritePng(path, 2, 1, {{255, 0, 0, c.leftAlpha}, {255, 0, 0, c.rightAlpha}});
+    const TImage image = LoadImage(path, 0);
+    SDL_Texture* const texture = image->texture;
+    SDL_Texture* const maskTexture = image->maskTexture;
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(maskTexture != nullptr, c.ownMaskTexture);
+
+    Flip();
+    SetBlend(kMaskBlend);
+    DrawImage(image, 10, 10);
+    SetBlend(kAlphaBlend);
+    DrawImage(image, 10, 20);
+    const ScreenShot shot;
+    EXPECT_NEAR(shot.At(10, 10).r, c.maskLeft, 1);
+    EXPECT_NEAR(shot.At(11, 10).r, c.maskRight, 1);
+    EXPECT_NEAR(shot.At(10, 20).r, c.alphaLeft, 1);
+    EXPECT_NEAR(shot.At(11, 20).r, c.alphaRight, 1);
+    EXPECT_EQ(image->texture, texture) << "nothing made at a draw";
+    EXPECT_EQ(image->maskTexture, maskTexture);
+
+    // Loaded with no graphics open: made when they open.
+    platform_internal::CloseGraphics();
+    const TImage early = LoadImage(path, 0);
+    EXPECT_EQ(early->texture, nullptr);
+    OpenGraphics(false);
+    EXPECT_NE(early->texture, nullptr);
+    EXPECT_EQ(early->maskTexture != nullptr, c.ownMaskTexture);
+    EXPECT_NE(image->texture, nullptr);
+  }
 }
 
 // Where a 4x2 image lands for a given handle, scale and rotation: the lit rectangle.
@@ -207,6 +257,60 @@ TEST_F(GraphicsTest, ImagesClaimingMoreThanTheyHoldAreRefused) {
     if (c.loads) {
       EXPECT_EQ(pixels.width, 8);
     }
+  }
+}
+
+// A file that lacks only its end marker holds the whole picture, and loads as image viewers
+// show it; data that stops before the picture is complete still stops the program.
+TEST_F(GraphicsTest, AJpegWithoutItsEndMarkerLoadsButOneCutShortDoesNot) {
+  const std::filesystem::path seeds =
+      std::filesystem::path(ZIRKULON_SOURCE_DIR) / "fuzz/seeds/image";
+  auto seed = [&](const char* name) { return ReadFileBytes(seeds / name); };
+  const std::string baseline = seed("rgb_8x8_baseline.jpg");
+  const std::string gray = seed("gray_16x16.jpg");
+  const std::string progressive = seed("rgb_17x9_progressive.jpg");
+  auto withoutEnd = [](const std::string& bytes) {
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\xFF\xD9");
+    return bytes.substr(0, bytes.size() - 2);
+  };
+  auto cutAt = [](const std::string& bytes, std::size_t size) { return bytes.substr(0, size); };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string whole;  // what it shows when it loads
+  };
+  const Case cases[] = {
+      {"baseline colour, no end marker", withoutEnd(baseline), baseline},
+      {"baseline grey, no end marker", withoutEnd(gray), gray},
+      {"progressive, no end marker", withoutEnd(progressive), progressive},
+      {"baseline colour cut in its data", cutAt(baseline, 625), ""},
+      {"baseline grey cut in its data", cutAt(gray, 360), ""},
+      {"progressive without its last scan", cutAt(progressive, progressive.rfind("\xFF\xDA")), ""},
+      {"progressive cut in its last scan's data",
+       cutAt(progressive, (progressive.rfind("\xFF\xDA") + progressive.size()) / 2), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = File("picture.jpg");
+    WriteFileBytes(path, c.bytes);
+    if (c.whole.empty()) {
+      try {
+        LoadImage(path, kDefaultImageFlags);
+        ADD_FAILURE() << "loaded";
+      } catch (const headless::ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 1);
+        EXPECT_NE(exit.message.find(path), std::string::npos) << exit.message;
+      }
+      continue;
+    }
+    std::string error;
+    const auto shown = platform_internal::DecodeImageFile(path, error);
+    WriteFileBytes(path, c.whole);
+    const auto whole = platform_internal::DecodeImageFile(path, error);
+    ASSERT_FALSE(whole.rgba.empty()) << error;
+    EXPECT_EQ(shown.width, whole.width);
+    EXPECT_EQ(shown.height, whole.height);
+    EXPECT_TRUE(shown.rgba == whole.rgba) << "the same pixels as the whole file";
   }
 }
 

@@ -38,7 +38,8 @@ TEST_F(InputTest, TypedCharactersQueueUpToTwoHundredFiftySix) {
 }
 
 TEST_F(InputTest, ForgettingPressesClearsCountsStatesAndQueue) {
-  for (auto forget : {+[] { FlushKeys(); }, +[] { headless::ChangeFocus(); }}) {
+  for (auto forget : {+[] { FlushKeys(); }, +[] { headless::ChangeFocus(/*lost=*/true); },
+                      +[] { headless::ChangeFocus(/*lost=*/false); }}) {
     headless::PressKey(kKeyY);
     headless::SetKeyDown(kKeyN, true);
     headless::TypeText("abc");

@@ -2,6 +2,8 @@
 // is neither drawn nor shown again; any difference in what is drawn, or how, draws it.
 #include <SDL.h>
 
+#include "game/bitmap_text.h"
+#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/input.h"
 #include "test_support.h"
@@ -129,6 +131,40 @@ TEST_F(WindowFramesTest, AStillScreenWaitsForThePlayersNextInput) {
   EXPECT_LT(still(), 200u);
   EXPECT_EQ(KeyHit(kKeySpace), 1);
   EXPECT_EQ(1, Drawn());
+}
+
+// A hall-of-fame name a megabyte long: only the glyphs on the screen are kept for the flip, so a
+// frame's record stays as small as the screen, however long the text.
+TEST_F(WindowFramesTest, ATextKeepsOnlyItsGlyphsOnTheScreen) {
+  const std::string path = File("font.png");
+  WritePng(path, 96 * 8, 8, Filled(96 * 8, 8, kRed));
+  imgFont = LoadImage(path, kMaskedImage);
+  const std::string name(1 << 20, 'A');
+  struct Case {
+    const char* what;
+    int x, y;
+    float scale, rotation;
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      {"from x 50 at 1.25: 10 pixels a glyph", 50, 219, 1.25f, 0, 59},
+      {"from far off the left", -1000000, 219, 1.0f, 0, 80},
+      {"turned", 50, 219, 2.0f, 30, 38},
+      {"below the screen", 50, 600, 1.0f, 0, 0},
+      {"at scale 0", 50, 219, 0.0f, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetRotation(c.rotation);
+    DrawBitmapText(name, c.x, c.y, c.scale);
+    // The glyphs that touch the screen, and at most a few more beside them.
+    EXPECT_GE(platform_internal::FrameCallCount(), c.calls);
+    EXPECT_LE(platform_internal::FrameCallCount(), c.calls + 4);
+    EXPECT_EQ(GetDrawState().scaleX, c.scale);
+    Flip();
+  }
+  SetRotation(0);
+  imgFont = nullptr;
 }
 
 }  // namespace

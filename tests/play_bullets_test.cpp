@@ -78,6 +78,33 @@ TEST_F(BulletsTest, ReachIsThirteenPixelsInclusiveOnEachAxis) {
   }
 }
 
+// An empty slot keeps the place where its ball was; a bullet passes it by.
+TEST_F(BulletsTest, ABulletPassingAnEmptySlotLeavesItEmpty) {
+  struct Case {
+    const char* what;
+    bool ballBeside;
+  };
+  for (const Case c : {Case{"alone", false}, Case{"beside a ball", true}}) {
+    SCOPED_TRACE(c.what);
+    MyBullet::DestroyEach();
+    bulletsInFlight = 0;
+    EmptyRing();
+    Ball(7, 0, 100, 100);
+    if (c.ballBeside) Ball(8, 2, 110, 100);
+    nextColor = 3;
+    Bullet(100, 100);
+    const std::size_t mark = AudioMark();
+    UpdateBullets();
+    EXPECT_EQ(ringColor[7], 0);
+    EXPECT_EQ(ringColor[8], c.ballBeside ? 3 : 0);
+    EXPECT_EQ(Plays(kHitSound, mark), c.ballBeside ? 1 : 0);
+    EXPECT_EQ(bulletsInFlight, c.ballBeside ? 0 : 1) << "flies on past an empty slot";
+    if (!c.ballBeside) {
+      EXPECT_EQ(nextColor, 3);
+    }
+  }
+}
+
 TEST_F(BulletsTest, ABallOfTheNextColourStillCountsAsAHit) {
   Ball(0, 3, 100, 100);
   nextColor = 3;

@@ -54,6 +54,27 @@ TEST_F(CannonTest, ChargeRisesToItsLimitsAndTheReleaseFires) {
   }
 }
 
+// The button let go while another window had the focus: the game hears nothing of the release,
+// so losing the focus counts as one and the shot goes; the click that brings the focus back
+// charges as any other.
+TEST_F(CannonTest, LosingTheFocusWhileChargingFiresTheShot) {
+  headless::SetMouseButton(1, true);
+  for (int i = 0; i < 10; ++i) UpdateCannon();
+  headless::ChangeFocus(/*lost=*/true);
+  UpdateCannon();
+  auto bullet = OnlyBullet();
+  ASSERT_TRUE(bullet);
+  EXPECT_NEAR(Speed(*bullet), 4.5f, 1e-4f);
+  EXPECT_EQ(std::make_tuple(bulletsInFlight, charging), std::make_tuple(1, 0));
+  for (int i = 0; i < 5; ++i) UpdateCannon();
+  EXPECT_EQ(bulletList.Count(), 1) << "not charging any more";
+
+  headless::SetMouseButton(1, true);
+  headless::ChangeFocus(/*lost=*/false);
+  UpdateCannon();
+  EXPECT_EQ(charging, 1);
+}
+
 TEST_F(CannonTest, MeterMarkRisesFromTheBottomToTheTop) {
   struct Case {
     float fill;

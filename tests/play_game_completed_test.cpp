@@ -199,21 +199,7 @@ TEST_F(GameCompletedTest, AnyAnswerRestartsAtLevelOneWithTheScoreKept) {
 
 // The whole program: a termination request from the system while either screen is up ends it
 // with status 0 and the hall of fame saved.
-class ProgramEndTest : public HeadlessTest {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    headless::Start();  // the program opens its own graphics
-    ResetAllState();
-    setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
-    headless::ScriptGui({{GuiEventKind::kGadgetAction, "Play"}});
-  }
-  void TearDown() override {
-    ResetAllState();
-    unsetenv("XDG_DATA_HOME");
-    HeadlessTest::TearDown();
-  }
-};
+using ProgramEndTest = ProgramRunTest;
 
 TEST_F(ProgramEndTest, TerminationOnTheLevelEndOrCongratulationsScreenEndsTheProgram) {
   constexpr int kFirstTitleFlip = 3;  // after the black screen and the loading picture
@@ -238,9 +224,9 @@ TEST_F(ProgramEndTest, TerminationOnTheLevelEndOrCongratulationsScreenEndsThePro
     });
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(std::filesystem::exists(ScoreFilePath()));
-    // The level-end frame, a congratulations frame after level 4, the end of the play frame and
-    // of the title frame that started the game.
-    EXPECT_EQ(flips, kFirstTitleFlip + (clearedLevel == 4 ? 6 : 5));
+    // The level-end frame, a congratulations frame after level 4 and the end of the title frame
+    // that started the game; the play frame that the screens drew over is not shown.
+    EXPECT_EQ(flips, kFirstTitleFlip + (clearedLevel == 4 ? 5 : 4));
     EXPECT_EQ(level, clearedLevel == 4 ? 1 : 2);
     EXPECT_EQ(rounds, clearedLevel == 4 ? 1 : 0);
   }

@@ -217,4 +217,51 @@ TEST_F(LevelEndTest, InPlayTheScreenWaitsForTheLastExplosion) {
   }
 }
 
+// The screens draw over the play frame in which the level ended; the frame shown after them is
+// a whole play frame of the next level, its floor line 391 pixels long at scale 1 (the level-end
+// texts leave 1.25 in force).
+TEST_F(LevelEndTest, TheFrameAfterTheScreensShowsThePlayfield) {
+  struct Case {
+    const char* name;
+    int level;
+    std::vector<int> answers;  // the key that ends each screen
+  };
+  const Case cases[] = {
+      {"after the level-end screen", 1, {kKeySpace}},
+      {"after the congratulations", 4, {kKeySpace, kKeyReturn}},
+  };
+  constexpr int kFloorY = 440;
+  constexpr Rgb kFloorColour{100, 80, 255};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGame();
+    Cleared(c.level);
+    script_.Clear();
+    const int start = Flips();
+    for (std::size_t i = 0; i < c.answers.size(); ++i)
+      At(start + 1 + static_cast<int>(i), [key = c.answers[i]] { headless::PressKey(key); });
+    const int after = start + 1 + static_cast<int>(c.answers.size());
+    bool checked = false;
+    At(after, [&] {
+      checked = true;
+      const ScreenShot shot;
+      EXPECT_EQ(level, c.level == 4 ? 1 : c.level + 1);
+      EXPECT_EQ(shot.Count(kFloorColour, {0, kFloorY, kScreenWidth, 1}), 391);
+      EXPECT_TRUE(shot.Is(40, kFloorY, kFloorColour) && shot.Is(430, kFloorY, kFloorColour));
+      EXPECT_GT(shot.Count({255, 255, 255}, {460, 50, 48, 8}), 0) << "SCORE:";
+      for (int slot : {0, 13, 27}) {
+        const int x = std::clamp(balls[slot]->x, 3, kScreenWidth - 3);
+        const int y = std::clamp(balls[slot]->y, 3, kScreenHeight - 3);
+        EXPECT_GT(shot.Lit(x - 3, y - 3, x + 3, y + 3), 0) << "ring slot " << slot;
+      }
+      EXPECT_GT(shot.Lit(0, 0, kScreenWidth, kFloorY), kScreenWidth * kFloorY / 2)
+          << "the background";
+      headless::PressKey(kKeyEscape);
+    });
+    PlayGame();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(Flips(), after);
+  }
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/state.h"
 #include "pixel_types.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -186,6 +187,23 @@ class HeadlessTest : public TempFolderTest {
   }
 };
 
+// A headless platform for whole runs of the program, which opens its own graphics: the game's
+// state as before the first run, and a data folder of the test's own.
+class ProgramRunTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    headless::Start();
+    ResetAllState();
+    setenv("XDG_DATA_HOME", (dir_ / "appdata").c_str(), 1);
+  }
+  void TearDown() override {
+    ResetAllState();
+    unsetenv("XDG_DATA_HOME");
+    HeadlessTest::TearDown();
+  }
+};
+
 // Actions to run right after given flips, before the next frame begins.
 class FlipScript {
  public:
@@ -200,11 +218,11 @@ class FlipScript {
   std::map<int, std::function<void()>> actions_;
 };
 
-// Runs the whole program under the headless back end to its end; its exit status, and the
-// message it stopped with.
-inline int RunProgram(std::string* message = nullptr) {
+// Runs the whole program under the headless back end to its end, with the command line given;
+// its exit status, and the message it stopped with.
+inline int RunProgram(std::string* message = nullptr, const CommandLine& commandLine = {}) {
   try {
-    RunZirkulon();
+    RunZirkulon(commandLine);
   } catch (const headless::ProgramExit& exit) {
     if (message) *message = exit.message;
     return exit.status;

@@ -97,9 +97,10 @@ void UpdateNameEntry(int row) {
       playerName.pop_back();
       --nameLength;
     }
-  } else if (typed >= 'a' && typed <= 'z') {
+  } else if ((typed >= 'a' && typed <= 'z') || (typed >= 'A' && typed <= 'Z')) {
+    // Names are stored in capitals; Caps Lock or Shift gives the same letter.
     if (static_cast<int>(playerName.size()) < kMaxNameLength) {
-      playerName.push_back(static_cast<char>(typed - 32));
+      playerName.push_back(static_cast<char>(typed >= 'a' ? typed - 32 : typed));
       ++nameLength;
     }
   }

@@ -6,17 +6,14 @@
 
 namespace {
 
-std::function<std::unique_ptr<TStream>(const std::string&, std::string&)> scoreWriteOpener;
+UniqueStreamCreator scoreWriteOpener;
 
 // The file at start-up existed but did not hold a table; its bytes are kept before a save
 // replaces it.
 bool loadedFileDamaged = false;
-
-std::string ScoreFolder() {
-  std::string appDir = GetUserAppDir();
-  if (appDir.empty()) return "";
-  return PlatformPath(appDir + "\\Zirkulon");
-}
+// The file at start-up existed but could not be read (no permission, or no regular file): it may
+// hold a table all the same, so the session's table is never saved over it.
+bool loadedFileUnreadable = false;
 
 // Writes the whole table; false when any byte of it could not be written.
 bool WriteTable(TStream& stream) {
@@ -37,11 +34,21 @@ bool WriteTable(TStream& stream) {
 void KeepDamagedFile(const std::string& path) {
   const std::string keep = path + ".damaged";
   std::string copy;
-  if (!CreateUniqueStream(keep, copy)) return;
-  if (!CopyFileBytes(path, copy) || !RenameFile(copy, keep)) DeleteFile(copy);
+  // Held open until renamed, so that no other program's save takes the copy for a leftover.
+  std::unique_ptr<TStream> held = CreateUniqueStream(keep, copy);
+  if (!held) return;
+  const bool ok = CopyFileBytes(path, copy) && RenameFile(copy, keep);
+  held->Close();
+  if (!ok) DeleteFile(copy);
 }
 
 }  // namespace
+
+std::string ScoreFolder() {
+  std::string appDir = GetUserAppDir();
+  if (appDir.empty()) return "";
+  return PlatformPath(appDir + "\\Zirkulon");
+}
 
 std::string ScoreFilePath() {
   const std::string folder = ScoreFolder();
@@ -54,11 +61,13 @@ void SetScoreWriteOpener(
 }
 
 void LoadHallOfFame() {
-  loadedFileDamaged = false;
+  loadedFileDamaged = loadedFileUnreadable = false;
   std::string path = ScoreFilePath();
-  std::unique_ptr<TStream> stream = path.empty() ? nullptr : ReadStream(path);
+  bool missing = true;
+  std::unique_ptr<TStream> stream = path.empty() ? nullptr : ReadStream(path, &missing);
   if (!stream) {
     ResetHallOfFame();
+    loadedFileUnreadable = !missing;
     return;
   }
   try {
@@ -79,29 +88,22 @@ void LoadHallOfFame() {
 }
 
 void SaveHallOfFame() {
-  // Without an application-data folder there is nowhere to keep the table.
+  // Without an application-data folder there is nowhere to keep the table; a file that could not
+  // be read at start-up stays as it is.
   std::string path = ScoreFilePath();
-  if (path.empty()) return;
+  if (path.empty() || loadedFileUnreadable) return;
   // A fresh machine has no folder of ours yet.
   if (!CreateFolders(ScoreFolder())) return;
 
+  // Through a link the table is kept where the link points, and the link stays. A file the
+  // player made read-only, or anything but a file, is left as it is, damaged or not.
+  if (SaveTarget(path).empty()) return;
+
+  // What copies killed before they finished left behind.
+  RemoveAbandonedUniqueFiles(path + ".damaged");
   if (loadedFileDamaged) KeepDamagedFile(path);
 
-  // The table goes to a file of this save's own beside the old one (two programs saving at once
-  // never share one) and takes the old one's place only once it is complete and on the disk, so
-  // a failed save never leaves a short file behind.
-  std::string temporary;
-  std::unique_ptr<TStream> stream =
-      scoreWriteOpener ? scoreWriteOpener(path, temporary) : CreateUniqueStream(path, temporary);
-  if (!stream) return;
-  bool ok = WriteTable(*stream);
-  ok = ok && stream->Sync();
-  ok = stream->Close() && ok;
-  if (!ok || !RenameFile(temporary, path)) {
-    DeleteFile(temporary);
-    return;
-  }
-  // The new name itself must reach the disk too, or a power cut could bring the old file back.
-  SyncFolder(ScoreFolder());
-  loadedFileDamaged = false;
+  // A failed save never leaves a short file behind: the old table stays until the new one is
+  // complete and on the disk.
+  if (SaveFileSafely(path, WriteTable, scoreWriteOpener)) loadedFileDamaged = false;
 }

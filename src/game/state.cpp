@@ -52,11 +52,12 @@ int nameLength = 0;
 std::string playerName;
 
 int fullScreen = 0;
+int ballSymbols = 0;
 Gadget modeWindow = 0;
 Gadget modePanel = 0;
 
 TImage imgTitle, imgRoundBack, imgPanelBack, imgSpeedMeter, imgAim, imgFont, imgBall, imgBullet,
-    imgExplosion;
+    imgExplosion, imgSymbols;
 TSound sndBlast, sndChain, sndFallOut, sndHit, sndMusic, sndFinale;
 TChannel musicChannel, finaleChannel;
 
@@ -170,10 +171,10 @@ void ResetAllState() {
   lastTick = gameOver = timeOut = fallFlash = lineRed = 0;
   showInstructions = resetAsked = enteringName = nameLength = 0;
   playerName.clear();
-  fullScreen = 0;
+  fullScreen = ballSymbols = 0;
   modeWindow = modePanel = 0;
   imgTitle = imgRoundBack = imgPanelBack = imgSpeedMeter = imgAim = imgFont = imgBall = imgBullet =
-      imgExplosion = nullptr;
+      imgExplosion = imgSymbols = nullptr;
   sndBlast = sndChain = sndFallOut = sndHit = sndMusic = sndFinale = nullptr;
   musicChannel = finaleChannel = nullptr;
 }

@@ -119,12 +119,15 @@ extern std::string playerName;
 
 // Start-up.
 extern int fullScreen;
+// 1 when every ball carries the symbol of its colour (for players who cannot tell the colours
+// apart); chosen in the start-up dialog and kept in the settings file.
+extern int ballSymbols;
 extern Gadget modeWindow;
 extern Gadget modePanel;
 
 // Assets.
 extern TImage imgTitle, imgRoundBack, imgPanelBack, imgSpeedMeter, imgAim, imgFont, imgBall,
-    imgBullet, imgExplosion;
+    imgBullet, imgExplosion, imgSymbols;
 extern TSound sndBlast, sndChain, sndFallOut, sndHit, sndMusic, sndFinale;
 extern TChannel musicChannel, finaleChannel;
 

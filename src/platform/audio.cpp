@@ -28,6 +28,7 @@
 #include "audio_ogg.h"
 #include "backend.h"
 #include "headless.h"
+#include "os.h"
 #include "stream.h"
 #include "system.h"
 
@@ -41,6 +42,7 @@ struct AudioState {
   bool sdlAudio = false;       // we initialised SDL's audio subsystem
   int rate = kDeviceRate;      // the device's rate; the silent driver keeps time at it too
   std::vector<TChannel> live;  // what the mixer sees; guarded by the device lock
+  MixLimiter limiter;          // the audio thread's alone
   int nextChannelId = 1;
   bool silentClockRunning = false;
   std::chrono::steady_clock::time_point silentClock;
@@ -73,7 +75,7 @@ void SDLCALL MixCallback(void* userdata, Uint8* stream, int length) {
   auto& state = *static_cast<AudioState*>(userdata);
   std::memset(stream, 0, static_cast<std::size_t>(length));
   const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(float));
-  MixChannels(state.live, state.rate, reinterpret_cast<float*>(stream), frames);
+  MixChannels(state.live, state.rate, reinterpret_cast<float*>(stream), frames, state.limiter);
 }
 
 // The silent driver catches up with the wall clock.
@@ -182,14 +184,10 @@ void StartAudio() {
   AudioState& state = State();
   if (state.device) return;
   state.rate = kDeviceRate;
+  state.limiter.gain = 1.0f;
   state.silentClockRunning = false;
   if (Headless()) return;
 
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "No audio (%s); the game runs silent.\n", SDL_GetError());
-    return;
-  }
-  state.sdlAudio = true;
   SDL_AudioSpec want{};
   want.freq = kDeviceRate;
   want.format = AUDIO_F32SYS;
@@ -198,8 +196,21 @@ void StartAudio() {
   want.callback = MixCallback;
   want.userdata = &state;
   SDL_AudioSpec have{};
-  // SDL converts to whatever the hardware wants, except the rate: the mixer resamples to it.
-  state.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  {
+    // Without a sound device the sound system's own libraries list every step that failed on
+    // the standard error stream; the one line below tells the player all that matters.
+    const int standardError = os::SilenceStandardError();
+    state.sdlAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // SDL converts to whatever the hardware wants, except the rate: the mixer resamples to it.
+    if (state.sdlAudio)
+      state.device =
+          SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    os::RestoreStandardError(standardError);
+  }
+  if (!state.sdlAudio) {
+    std::fprintf(stderr, "No audio (%s); the game runs silent.\n", SDL_GetError());
+    return;
+  }
   if (!state.device) {
     std::fprintf(stderr, "No audio device (%s); the game runs silent.\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

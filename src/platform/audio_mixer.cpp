@@ -74,14 +74,14 @@ void MixOne(ChannelData& channel, int outputRate, float* out, std::size_t frames
 
 }  // namespace
 
-void MixChannels(std::span<const TChannel> channels, int outputRate, float* out,
-                 std::size_t frames) {
+void MixChannels(std::span<const TChannel> channels, int outputRate, float* out, std::size_t frames,
+                 MixLimiter& limiter) {
   std::fill(out, out + 2 * frames, 0.0f);
   for (const TChannel& channel : channels) {
     if (!channel || channel->paused || channel->ended) continue;
     MixOne(*channel, outputRate, out, frames);
   }
-  for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  LimitMix(out, frames, outputRate, limiter);
 }
 
 void AdvanceChannels(std::span<const TChannel> channels, int outputRate, std::uint64_t frames) {

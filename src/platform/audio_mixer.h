@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio.h"
+#include "audio_limiter.h"
 
 // A long sound is kept as its compressed bytes and decoded while it plays, each channel with a
 // cursor of its own; every other sound is decoded whole into samples.
@@ -54,11 +55,11 @@ struct ChannelData {
 
 // Mixes `frames` stereo frames into `out` (2 * frames floats, left then right): the sum of every
 // channel that is neither paused nor ended, resampled from the sound's rate to outputRate by
-// linear interpolation and scaled by the channel's volume, clamped to -1..1. Every mixed channel
-// moves on; a looping one wraps to its start, a non-looping one ends after its last frame.
-// Null entries are skipped.
-void MixChannels(std::span<const TChannel> channels, int outputRate, float* out,
-                 std::size_t frames);
+// linear interpolation and scaled by the channel's volume, then through the limiter, which
+// carries its state from call to call. Every mixed channel moves on; a looping one wraps to its
+// start, a non-looping one ends after its last frame. Null entries are skipped.
+void MixChannels(std::span<const TChannel> channels, int outputRate, float* out, std::size_t frames,
+                 MixLimiter& limiter);
 
 // Moves the channels on by `frames` frames at outputRate exactly as MixChannels would, without
 // producing any sound; the silent driver keeps time with it.

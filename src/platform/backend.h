@@ -1,6 +1,7 @@
 // Shared between the platform's own files: which back end runs, and hooks between modules.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct SDL_Window;
@@ -26,8 +27,11 @@ void CloseGraphics();
 SDL_Window* GameWindow();
 // Turns a position in the window into one on the 640x480 screen.
 void WindowToScreen(int& x, int& y);
-// Shows the last flipped frame again (the window was uncovered).
+// Shows the last flipped frame again (the window was uncovered or resized).
 void PresentLastFrame();
+// Switches the game window between full screen and a window (Alt+Enter, F11); coming back, the
+// window has its size from before.
+void SwitchFullScreen();
 // Sets the game window's icon from RGBA pixels.
 void SetGameWindowIcon(const unsigned char* rgba, int width, int height);
 // The flips so far (both back ends).
@@ -35,6 +39,8 @@ int FlipCount();
 // The flips that drew and showed their frame (SDL back end); a frame exactly like the one on
 // screen is not drawn again.
 int DrawnFrameCount();
+// The drawing calls this frame has kept so far for its flip (SDL back end).
+std::size_t FrameCallCount();
 // Called by Flip under the headless back end, after the frame is complete.
 void HeadlessFlipped();
 void RecordImageLoad(const ImageData& image);
@@ -54,7 +60,7 @@ void InjectMouseMove(int x, int y);
 void InjectMouseButton(int button, bool down);
 void InjectCloseRequest();
 void InjectTermination();
-void InjectFocusChange();
+void InjectFocusChange(bool lost);
 bool TerminationRequested();
 
 // GUI.

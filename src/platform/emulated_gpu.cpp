@@ -5,24 +5,14 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
+
+#include "platform/os.h"
 
 namespace {
 
 bool SoftwareAskedFor() {
   const char* value = std::getenv("LIBGL_ALWAYS_SOFTWARE");
   return value && *value && std::strcmp(value, "0") != 0 && std::strcmp(value, "false") != 0;
-}
-
-// A GPU that the kernel drives: a DRM device, or NVIDIA's own.
-bool KernelHasGpu() {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("renderD") || name.starts_with("card")) return true;
-  }
-  return std::filesystem::exists("/dev/nvidia0", error);
 }
 
 // An X server that hands out direct rendering has DRI3 or DRI2, or NVIDIA's GLX.
@@ -44,10 +34,5 @@ bool XServerLacksDirectRendering([[maybe_unused]] SDL_Window* window) {
 }  // namespace
 
 bool OnlyEmulatedGpu(SDL_Window* window) {
-#if defined(__linux__)
-  return SoftwareAskedFor() || !KernelHasGpu() || XServerLacksDirectRendering(window);
-#else
-  (void)window;
-  return false;
-#endif
+  return SoftwareAskedFor() || !os::GpuDeviceVisible() || XServerLacksDirectRendering(window);
 }

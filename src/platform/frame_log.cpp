@@ -4,7 +4,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+
+#include "platform/os.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ std::int64_t Now() {
 }
 
 std::int64_t ProcessCpu() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  return os::ProcessCpuTime();
 }
 
 void Renderer(const char* name) {

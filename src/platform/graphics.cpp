@@ -6,11 +6,12 @@
 // the frame on screen. A frame that would look exactly the same (the same images, rectangles
 // and drawing state, in the same order) is neither drawn nor shown again, so a still screen costs
 // next to nothing. Any other frame is drawn into an off-screen 640x480 texture, which keeps the
-// frame on screen, and shown (scaled to fit and letterboxed in full screen): only the parts of
-// the screen that its changed calls reach are drawn again (screen_boxes.h), and with SDL's
-// software renderer in a window of the screen's own size only those parts are shown again. The
-// picture is the very one a whole redraw gives. The texture also lets the window be repainted
-// while the game waits without flipping.
+// frame on screen, and shown, scaled to fit the window's drawable pixels and letterboxed
+// (letterbox.h says how it is scaled): only the parts of the screen that its changed calls reach
+// are drawn again (screen_boxes.h), and with SDL's software renderer in a window of the screen's
+// own size only those parts are shown again. The picture is the very one a whole redraw gives.
+// The texture also lets the window be repainted while the game waits without flipping, also
+// after a resize or a switch between full screen and the window.
 #include "platform/graphics.h"
 
 #include <SDL.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -33,6 +35,7 @@
 #include "platform/screen_boxes.h"
 #include "platform/stream.h"
 #include "platform/system.h"
+#include "platform/window_manager.h"
 
 namespace {
 
@@ -58,12 +61,20 @@ struct Screen {
   SDL_Surface* surface = nullptr;  // headless: the back buffer
   // SDL: the frame on screen, its calls, and whether the texture still holds it.
   SDL_Texture* frame = nullptr;
+  // SDL: the frame enlarged by a whole number, for a box that is no whole multiple of it.
+  SDL_Texture* enlarged = nullptr;
+  int enlargedBy = 0;
+  // SDL: full screen made by covering the display, where no window manager does it; and the
+  // window's place to go back to.
+  bool coversDisplay = false;
+  SDL_Rect windowPlace{};
+  bool onGpu = false;  // SDL: the renderer is not SDL's software one
   std::vector<DrawCall> shown;
   std::vector<CallOutline> shownOutlines;  // where each call of the frame on screen draws
   bool shownInTexture = false;
-  // The software renderer draws the window from a surface of our own; while it holds the frame
-  // on screen at the screen's own size, a new frame need only copy and show its changed parts.
-  bool softwareWindow = false;
+  // SDL's software renderer draws the window from a surface of our own; while that holds the
+  // frame on screen at the screen's own size, a new frame need only copy and show its changed
+  // parts.
   bool windowHoldsFrame = false;
   // The texture's pixel format: the window's own where the software renderer copies the frame
   // into it, so that the copy is one of rows.
@@ -100,14 +111,25 @@ void ClearToBlack() {
 }
 
 SDL_Texture* MakeTexture(const ImageData& image, bool cutAlpha) {
-  std::vector<std::uint8_t> pixels = image.rgba;
-  if (cutAlpha)
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = pixels[i] >= 128 ? 255 : 0;
+  // Every image's textures are made at start-up: a copy of the pixels only where they change.
+  std::vector<std::uint8_t> cut;
+  if (cutAlpha) {
+    cut = image.rgba;
+    for (std::size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] >= 128 ? 255 : 0;
+  }
   SDL_Texture* texture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ABGR8888,
                                            SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (!texture) FatalError("Cannot make a texture for " + image.path + ": " + SDL_GetError());
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), image.width * 4);
+  SDL_UpdateTexture(texture, nullptr, cutAlpha ? cut.data() : image.rgba.data(), image.width * 4);
   return texture;
+}
+
+// Makes the image's textures while a renderer is open: a refusal stops the program at the load,
+// not later in play.
+void MakeTextures(ImageData& image) {
+  if (!screen.renderer || image.texture) return;
+  image.texture = MakeTexture(image, false);
+  if (image.softAlpha) image.maskTexture = MakeTexture(image, true);
 }
 
 SDL_BlendMode SdlBlend(int mode) {
@@ -139,8 +161,8 @@ bool DrawnAsCopy(const ImageData& image, const DrawState& state) {
 SDL_Texture* TextureForDraw(ImageData& image, const DrawState& state, bool transformed) {
   if (!screen.renderer) return nullptr;
   const bool mask = state.blend == kMaskBlend;
-  SDL_Texture*& texture = mask ? image.maskTexture : image.texture;
-  if (!texture) texture = MakeTexture(image, mask);
+  SDL_Texture* texture = mask && image.maskTexture ? image.maskTexture : image.texture;
+  if (!texture) return nullptr;
   SDL_SetTextureColorMod(texture, static_cast<Uint8>(state.red), static_cast<Uint8>(state.green),
                          static_cast<Uint8>(state.blue));
   if (mask) {
@@ -194,7 +216,8 @@ std::optional<ImagePlacement> PlaceImage(const SDL_Rect& source, const Placement
 // scaled, turned nor mirrored, at full alpha, of pixels each wholly opaque or wholly clear (as
 // mask blending makes them all).
 bool PlainDraw(const ImageData& image, const DrawState& state, const ImagePlacement& placed) {
-  if (!screen.softwareWindow || placed.transformed || placed.flip != SDL_FLIP_NONE) return false;
+  if (screen.onGpu || !screen.window || placed.transformed || placed.flip != SDL_FLIP_NONE)
+    return false;
   if (state.blend == kMaskBlend) return state.alpha >= 0.5f;
   return state.blend == kAlphaBlend && AlphaByte(state.alpha) == 255 && !image.softAlpha;
 }
@@ -390,13 +413,6 @@ void PacedWait() {
   if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
 }
 
-SDL_Rect LetterboxRect() {
-  int outputWidth = kScreenWidth, outputHeight = kScreenHeight;
-  SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
-  const Letterbox box = FitScreen(outputWidth, outputHeight);
-  return {box.x, box.y, box.width, box.height};
-}
-
 // The window's size in window points and in drawable pixels.
 struct WindowSizes {
   int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
@@ -413,7 +429,7 @@ WindowSizes CurrentWindowSizes() {
 // Copies the boxes of the texture into the window's surface and shows only them. Only for the
 // software renderer in a window of the screen's own size that still holds the last frame.
 bool ShowChangedParts(const std::vector<ScreenBox>& boxes) {
-  if (!screen.softwareWindow || !screen.windowHoldsFrame) return false;
+  if (screen.onGpu || !screen.windowHoldsFrame) return false;
   SDL_SetRenderTarget(screen.renderer, nullptr);
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
@@ -422,6 +438,7 @@ bool ShowChangedParts(const std::vector<ScreenBox>& boxes) {
   for (const ScreenBox& b : boxes)
     rects.push_back({b.left, b.top, b.right - b.left, b.bottom - b.top});
   SDL_SetTextureBlendMode(screen.frame, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(screen.frame, SDL_ScaleModeNearest);
   for (const SDL_Rect& rect : rects) SDL_RenderCopy(screen.renderer, screen.frame, &rect, &rect);
   SDL_RenderFlush(screen.renderer);
   if (!rects.empty())
@@ -429,15 +446,47 @@ bool ShowChangedParts(const std::vector<ScreenBox>& boxes) {
   return true;
 }
 
+// The frame copied pixel for pixel into a texture `factor` times its size, or null when no such
+// texture can be had (the frame is then smoothed as it is).
+SDL_Texture* EnlargedFrame(int factor) {
+  if (screen.enlargedBy != factor) {
+    if (screen.enlarged) SDL_DestroyTexture(screen.enlarged);
+    // In the window's own format: SDL's software renderer smooths fast only between equal
+    // formats.
+    for (const Uint32 format :
+         {SDL_GetWindowPixelFormat(screen.window), Uint32{SDL_PIXELFORMAT_ARGB8888}}) {
+      if (SDL_BYTESPERPIXEL(format) != 4) continue;
+      screen.enlarged = SDL_CreateTexture(screen.renderer, format, SDL_TEXTUREACCESS_TARGET,
+                                          kScreenWidth * factor, kScreenHeight * factor);
+      if (screen.enlarged) break;
+    }
+    screen.enlargedBy = factor;
+  }
+  if (!screen.enlarged || SDL_SetRenderTarget(screen.renderer, screen.enlarged) != 0)
+    return nullptr;
+  SDL_SetTextureBlendMode(screen.frame, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(screen.frame, SDL_ScaleModeNearest);
+  SDL_RenderCopy(screen.renderer, screen.frame, nullptr, nullptr);
+  return screen.enlarged;
+}
+
 void ShowFrame() {
+  // The renderer's output size is the window's drawable pixels only while it draws to the window.
   SDL_SetRenderTarget(screen.renderer, nullptr);
-  const SDL_Rect box = LetterboxRect();
-  int outputWidth = 0, outputHeight = 0;
+  int outputWidth = kScreenWidth, outputHeight = kScreenHeight;
   SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
+  const Scaling scaling = ChooseScaling(outputWidth, outputHeight, screen.onGpu);
+  SDL_Texture* shown = screen.frame;
+  if (scaling.enlarge > 1) {
+    if (SDL_Texture* enlarged = EnlargedFrame(scaling.enlarge)) shown = enlarged;
+    SDL_SetRenderTarget(screen.renderer, nullptr);
+  }
+  const SDL_Rect box = {scaling.box.x, scaling.box.y, scaling.box.width, scaling.box.height};
   // Only the bars around a letterboxed frame need clearing.
   if (box.x != 0 || box.y != 0 || box.w != outputWidth || box.h != outputHeight) ClearToBlack();
-  SDL_SetTextureBlendMode(screen.frame, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(screen.renderer, screen.frame, nullptr, &box);
+  SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(shown, scaling.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_RenderCopy(screen.renderer, shown, nullptr, &box);
   SDL_RenderPresent(screen.renderer);
   screen.windowHoldsFrame = true;
 }
@@ -473,6 +522,35 @@ void WaitWhileStill(bool same) {
   if (screen.stillFlips >= kStillFlipsBeforeWaiting) platform_internal::WaitForEvents(kLongestWait);
 }
 
+bool InFullScreen() {
+  return screen.coversDisplay || (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Full screen through the window manager, or where none runs, by moving the window over the
+// whole display and back to its place.
+void SetFullScreen(bool full) {
+  if (screen.coversDisplay && !full) {
+    const SDL_Rect& place = screen.windowPlace;
+    SDL_SetWindowSize(screen.window, place.w, place.h);
+    SDL_SetWindowPosition(screen.window, place.x, place.y);
+    screen.coversDisplay = false;
+  } else if (!WindowManagerDoesFullScreen(screen.window)) {
+    if (!full || screen.coversDisplay) return;
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(screen.window), &display) != 0) return;
+    SDL_Rect& place = screen.windowPlace;
+    SDL_GetWindowPosition(screen.window, &place.x, &place.y);
+    SDL_GetWindowSize(screen.window, &place.w, &place.h);
+    SDL_SetWindowPosition(screen.window, display.x, display.y);
+    SDL_SetWindowSize(screen.window, display.w, display.h);
+    SDL_RaiseWindow(screen.window);
+    screen.coversDisplay = true;
+  } else if (SDL_SetWindowFullscreen(screen.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+             0) {
+    std::fprintf(stderr, "Cannot switch the screen mode: %s\n", SDL_GetError());
+  }
+}
+
 void OpenHeadlessScreen() {
   screen.surface =
       SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -492,7 +570,7 @@ void DrawLinesAsOffScreen() {
 // red, green and blue in the usual places (with alpha or without: every draw gives such a
 // surface the same colours as the headless back end's); else that of the headless back end.
 Uint32 FrameFormat() {
-  SDL_Surface* surface = screen.softwareWindow ? SDL_GetWindowSurface(screen.window) : nullptr;
+  SDL_Surface* surface = screen.onGpu ? nullptr : SDL_GetWindowSurface(screen.window);
   if (surface && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                   surface->format->format == SDL_PIXELFORMAT_ARGB8888))
     return surface->format->format;
@@ -502,12 +580,24 @@ Uint32 FrameFormat() {
 void OpenWindowScreen(bool full) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
-  const Uint32 windowFlags = full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  // A window that the player may resize and maximise, drawn in its real pixels on a high-density
+  // display; full screen covers the desktop and keeps the window's 640x480 for coming back.
+  const Uint32 windowFlags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // On X11 the window's class is the program's file name, as the desktop entry expects.
   screen.window =
       SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        kScreenWidth, kScreenHeight, windowFlags);
   if (!screen.window) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(screen.window, kScreenWidth / 2, kScreenHeight / 2);
+  // Nobody answers the full-screen request where no window manager runs: the window stays at
+  // 640x480 while SDL takes it for the size of the display.
+  if (full && !WindowManagerDoesFullScreen(screen.window)) {
+    SDL_SetWindowFullscreen(screen.window, 0);
+    SDL_SetWindowSize(screen.window, kScreenWidth, kScreenHeight);
+    SDL_SetWindowPosition(screen.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SetFullScreen(true);
+  }
   // An emulated GPU costs more than SDL's own software path, and loads a compiler besides; a
   // renderer the user asked for by name is left to SDL.
   if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && OnlyEmulatedGpu(screen.window)) {
@@ -527,8 +617,8 @@ void OpenWindowScreen(bool full) {
   if (!screen.renderer) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(screen.renderer, &info) == 0) {
-    screen.softwareWindow = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    frame_log::Renderer(info.name);
+    screen.onGpu = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    if (frame_log::On()) frame_log::Renderer(info.name);
   }
   screen.frameFormat = FrameFormat();
   screen.frame = SDL_CreateTexture(screen.renderer, screen.frameFormat, SDL_TEXTUREACCESS_TARGET,
@@ -567,6 +657,8 @@ void OpenGraphics(bool full) {
     OpenWindowScreen(full);
   ClearToBlack();
   state = kFreshState;
+  // Images that outlived the last renderer.
+  for (ImageData* image : LiveImages()) MakeTextures(*image);
 }
 
 bool GraphicsOpen() {
@@ -653,6 +745,7 @@ TImage LoadImage(const std::string& path, int flags) {
     image->handleX = 0.5f * static_cast<float>(image->width);
     image->handleY = 0.5f * static_cast<float>(image->height);
   }
+  MakeTextures(*image);
   if (platform_internal::Headless()) platform_internal::RecordImageLoad(*image);
   return image;
 }
@@ -741,6 +834,12 @@ void PresentLastFrame() {
   if (screen.window && screen.renderer && screen.shownInTexture) ShowFrame();
 }
 
+void SwitchFullScreen() {
+  if (!screen.window) return;
+  SetFullScreen(!InFullScreen());
+  PresentLastFrame();
+}
+
 void SetGameWindowIcon(const unsigned char* rgba, int width, int height) {
   if (!screen.window) return;
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -756,6 +855,10 @@ int FlipCount() {
 
 int DrawnFrameCount() {
   return drawnFrames;
+}
+
+std::size_t FrameCallCount() {
+  return screen.differs ? screen.calls.size() : screen.matched;
 }
 
 }  // namespace platform_internal

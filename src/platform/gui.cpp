@@ -3,6 +3,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Round_Button.H>
@@ -10,6 +11,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -34,6 +36,7 @@ Gadget nextGadget = 1;
 std::deque<GuiEvent> pendingEvents;
 std::deque<headless::GuiScriptStep> script;
 bool realDialog = false;
+std::function<void()> waitHook;
 std::vector<unsigned char> iconPixels;
 std::unique_ptr<Fl_RGB_Image> icon;
 
@@ -66,6 +69,18 @@ Gadget FindByLabel(const std::string& label) {
 void SelectRadio(Gadget radio) {
   for (auto& [id, info] : gadgets)
     if (info.kind == "radio" && info.parent == gadgets[radio].parent) info.selected = id == radio;
+}
+
+// Radio buttons and check boxes keep a state of their own.
+bool IsToggle(const GadgetInfo& info) {
+  return info.kind == "radio" || info.kind == "check";
+}
+
+// A click on a scripted radio button selects it; one on a check box toggles it.
+void ClickScripted(Gadget id) {
+  GadgetInfo& info = gadgets[id];
+  if (info.kind == "radio") SelectRadio(id);
+  if (info.kind == "check") info.selected = !info.selected;
 }
 
 void OnWidget(Fl_Widget*, void* data) {
@@ -124,8 +139,9 @@ Gadget AddGadget(const std::string& kind, const std::string& label, int x, int y
     panel->end();
     info.widget = panel;
   } else {
-    Fl_Button* button = kind == "radio" ? new Fl_Round_Button(wx, wy, width, height)
-                                        : new Fl_Button(wx, wy, width, height);
+    Fl_Button* button = kind == "radio"   ? new Fl_Round_Button(wx, wy, width, height)
+                        : kind == "check" ? new Fl_Check_Button(wx, wy, width, height)
+                                          : new Fl_Button(wx, wy, width, height);
     if (kind == "radio") button->type(FL_RADIO_BUTTON);
     button->copy_label(label.c_str());
     button->callback(OnWidget, data);
@@ -152,7 +168,9 @@ void ClickNextStep(void*) {
   if (step.kind == GuiEventKind::kWindowClose && widget) {
     widget->do_callback();
   } else if (step.kind == GuiEventKind::kGadgetAction && widget) {
-    if (gadgets[id].kind == "radio") static_cast<Fl_Button*>(widget)->setonly();
+    auto* button = static_cast<Fl_Button*>(widget);
+    if (gadgets[id].kind == "radio") button->setonly();
+    if (gadgets[id].kind == "check") button->value(!button->value());
     widget->do_callback();
   } else {
     pendingEvents.push_back({step.kind, id});
@@ -177,8 +195,7 @@ GuiEvent NextScriptedEvent() {
   const headless::GuiScriptStep step = script.front();
   script.pop_front();
   const Gadget id = FindByLabel(step.gadgetLabel);
-  if (step.kind == GuiEventKind::kGadgetAction && id && gadgets[id].kind == "radio")
-    SelectRadio(id);
+  if (step.kind == GuiEventKind::kGadgetAction && id) ClickScripted(id);
   return {step.kind, id};
 }
 
@@ -197,6 +214,11 @@ Gadget CreateRadioButton(const std::string& label, int x, int y, int width, int 
   return AddGadget("radio", label, x, y, width, height, parent);
 }
 
+Gadget CreateCheckBox(const std::string& label, int x, int y, int width, int height,
+                      Gadget parent) {
+  return AddGadget("check", label, x, y, width, height, parent);
+}
+
 Gadget CreatePushButton(const std::string& label, int x, int y, int width, int height,
                         Gadget parent) {
   return AddGadget("button", label, x, y, width, height, parent);
@@ -210,6 +232,7 @@ void SetGadgetTooltip(Gadget gadget, const std::string& tooltip) {
 }
 
 GuiEvent WaitGuiEvent() {
+  if (waitHook) waitHook();
   const GuiEvent event = UseFltk() ? WaitFltkEvent() : NextScriptedEvent();
   if (event.kind == GuiEventKind::kGadgetAction) frame_log::Event("gadget");
   return event;
@@ -221,6 +244,22 @@ bool ButtonSelected(Gadget button) {
   if (Fl_Widget* widget = found->second.widget)
     return static_cast<Fl_Button*>(widget)->value() != 0;
   return found->second.selected;
+}
+
+void SetButtonState(Gadget button, bool selected) {
+  auto found = gadgets.find(button);
+  if (found == gadgets.end() || !IsToggle(found->second)) return;
+  GadgetInfo& info = found->second;
+  if (info.kind == "radio" && selected)
+    SelectRadio(button);
+  else
+    info.selected = selected;
+  if (auto* widget = static_cast<Fl_Button*>(info.widget)) {
+    if (info.kind == "radio" && selected)
+      widget->setonly();
+    else
+      widget->value(selected ? 1 : 0);
+  }
 }
 
 void FreeGadget(Gadget window) {
@@ -246,13 +285,16 @@ void ScriptGui(std::vector<GuiScriptStep> steps) {
 void UseRealDialog(bool on) {
   realDialog = on;
 }
+void OnGuiWait(std::function<void()> hook) {
+  waitHook = std::move(hook);
+}
 
 std::vector<GuiGadgetRecord> GuiGadgets() {
   std::vector<GuiGadgetRecord> records;
   for (const auto& [id, info] : gadgets) {
     const std::string parent = info.parent ? gadgets.at(info.parent).label : "";
-    records.push_back(
-        {info.kind, info.label, info.x, info.y, info.width, info.height, parent, info.tooltip});
+    records.push_back({info.kind, info.label, info.x, info.y, info.width, info.height, parent,
+                       info.tooltip, IsToggle(info) && ButtonSelected(id)});
   }
   return records;
 }
@@ -280,6 +322,7 @@ void ResetGui() {
   pendingEvents.clear();
   script.clear();
   realDialog = false;
+  waitHook = nullptr;
   icon.reset();
   iconPixels.clear();
 }

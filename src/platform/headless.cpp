@@ -96,8 +96,8 @@ void RequestClose() {
 void RequestTerminate() {
   platform_internal::InjectTermination();
 }
-void ChangeFocus() {
-  platform_internal::InjectFocusChange();
+void ChangeFocus(bool lost) {
+  platform_internal::InjectFocusChange(lost);
 }
 
 const std::vector<ImageLoadRecord>& ImageLoads() {

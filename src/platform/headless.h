@@ -50,7 +50,8 @@ void MoveMouse(int x, int y);
 void SetMouseButton(int button, bool down);
 void RequestClose();
 void RequestTerminate();
-void ChangeFocus();
+// The window loses the focus, or gains it again.
+void ChangeFocus(bool lost = true);
 
 // Audio record: "load", "play", "cue", "volume", "pause", "unpause", "stop".
 struct AudioEvent {
@@ -63,21 +64,25 @@ struct AudioEvent {
 const std::vector<AudioEvent>& AudioLog();
 
 // The dialog's answers: each event the next WaitGuiEvent returns. A kGadgetAction on a radio
-// button selects it. An empty script answers kWindowClose. With the real dialog on, the steps
-// are carried out as clicks on the real FLTK widgets (a display is needed).
+// button selects it, one on a check box toggles it. An empty script answers kWindowClose. With the
+// real dialog on, the steps are carried out as clicks on the real FLTK widgets (a display is
+// needed).
 struct GuiScriptStep {
   GuiEventKind kind;
   std::string gadgetLabel;  // the source, found by its label
 };
 void ScriptGui(std::vector<GuiScriptStep> steps);
 void UseRealDialog(bool on);
+// Called whenever the program waits for the dialog's next event, before the event is taken.
+void OnGuiWait(std::function<void()> hook);
 // Labels of the gadgets created so far, with their geometry, in creation order.
 struct GuiGadgetRecord {
-  std::string kind;  // "window", "panel", "radio", "button"
+  std::string kind;  // "window", "panel", "radio", "check", "button"
   std::string label;
   int x, y, width, height;
   std::string parentLabel;
   std::string tooltip;
+  bool selected;  // a radio button selected, a check box ticked
 };
 std::vector<GuiGadgetRecord> GuiGadgets();
 

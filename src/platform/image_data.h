@@ -14,11 +14,14 @@ struct ImageData {
   int flags = 0;
   float handleX = 0;
   float handleY = 0;
-  std::vector<std::uint8_t> rgba;      // row by row; the mask already applied to alpha
-  bool opaque = false;                 // every pixel's alpha is 255
-  bool softAlpha = false;              // some alpha lies between 0 and 255
-  SDL_Texture* texture = nullptr;      // made on first draw
-  SDL_Texture* maskTexture = nullptr;  // alpha cut at one half, for mask blending
+  std::vector<std::uint8_t> rgba;  // row by row; the mask already applied to alpha
+  bool opaque = false;             // every pixel's alpha is 255
+  bool softAlpha = false;          // some alpha lies between 0 and 255
+  // Both made when the image loads (or the graphics open), so no draw can fail for want of one.
+  SDL_Texture* texture = nullptr;
+  // The alpha cut at one half, for mask blending; only where alpha is soft, since an alpha of
+  // only 0 and 255 draws the same from the texture itself.
+  SDL_Texture* maskTexture = nullptr;
 
   ImageData();
   ~ImageData();

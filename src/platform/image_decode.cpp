@@ -71,6 +71,7 @@ struct JpegErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool fileEnded;  // the data ran out before an end marker
 };
 
 void JpegErrorExit(j_common_ptr info) {
@@ -81,10 +82,24 @@ void JpegErrorExit(j_common_ptr info) {
 
 // Image data that ends (at the file's end or at the next marker) before the image does is
 // broken, not an image to fill with grey: left to go on, the decoder would make up every missing
-// row of whatever size the header claims, which takes seconds for a large one.
+// row of whatever size the header claims, which takes seconds for a large one. A file that only
+// lacks its end marker is noted here and judged once its data has been read.
 void JpegWarning(j_common_ptr info, int level) {
+  if (level >= 0) return;
   const int code = info->err->msg_code;
-  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) JpegErrorExit(info);
+  if (code == JWRN_JPEG_EOF) reinterpret_cast<JpegErrorManager*>(info->err)->fileEnded = true;
+  if (code == JWRN_HIT_MARKER) JpegErrorExit(info);
+}
+
+// Whether a picture of several scans got every one of them. A progressive picture is whole when
+// every coefficient of every component has been refined to its last bit; one whose scans each
+// carry some components cannot tell, and counts as cut short.
+bool EveryScanRead(const jpeg_decompress_struct& info) {
+  if (!info.progressive_mode || !info.coef_bits) return false;
+  for (int c = 0; c < info.num_components; ++c)
+    for (int k = 0; k < DCTSIZE2; ++k)
+      if (info.coef_bits[c][k] != 0) return false;
+  return true;
 }
 
 // Plain C-style on purpose: nothing with a destructor lives across the setjmp.
@@ -92,6 +107,7 @@ bool DecodeJpegInto(const std::uint8_t* data, std::size_t size, int& width, int&
                     std::uint8_t* (*grow)(void*, std::size_t), void* context, char* message) {
   jpeg_decompress_struct info;
   JpegErrorManager errors;
+  errors.fileEnded = false;
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = JpegErrorExit;
   errors.base.emit_message = JpegWarning;
@@ -110,7 +126,14 @@ bool DecodeJpegInto(const std::uint8_t* data, std::size_t size, int& width, int&
     return false;
   }
   info.out_color_space = JCS_RGB;
+  // Reads all of a picture of several scans; the rows of one scan are read below, where data
+  // that stops short meets the decoder's want of bits (an error above).
   jpeg_start_decompress(&info);
+  if (errors.fileEnded && jpeg_has_multiple_scans(&info) && !EveryScanRead(info)) {
+    std::strcpy(message, "the data ends before the picture does");
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   width = static_cast<int>(info.output_width);
   height = static_cast<int>(info.output_height);
   std::uint8_t* rgb = grow(context, static_cast<std::size_t>(width) * height * 3);

@@ -96,6 +96,11 @@ int VirtualKey(SDL_Keycode key) {
   }
 }
 
+bool SwitchesScreenMode(const SDL_Keysym& key) {
+  const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+  return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0);
+}
+
 // Latin-1 characters of UTF-8 text; other characters are dropped.
 void QueueUtf8(const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
@@ -119,6 +124,11 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const bool down = event.type == SDL_KEYDOWN;
+      // Alt+Enter and F11 switch the screen mode at any moment and are not the game's keys.
+      if (down && SwitchesScreenMode(event.key.keysym)) {
+        if (!event.key.repeat) SwitchFullScreen();
+        break;
+      }
       const int key = VirtualKey(event.key.keysym.sym);
       if (key) InjectKey(key, down, event.key.repeat != 0);
       // Backspace and Return type their control characters, with repeats like any typing.
@@ -153,8 +163,10 @@ void HandleEvent(const SDL_Event& event) {
           InjectCloseRequest();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          InjectFocusChange(false);
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          InjectFocusChange();
+          InjectFocusChange(true);
           break;
         // A still screen is not shown again by the next flip: a window uncovered or resized
         // gets the frame on screen at once.
@@ -281,8 +293,11 @@ void InjectTermination() {
 }
 
 // Presses made while the game had no focus, or just before, are not the player's to the game.
-void InjectFocusChange() {
+// A button held when the focus goes may be let go where the game never hears of it, so it counts
+// as let go then; a click that gives the focus back still counts.
+void InjectFocusChange(bool lost) {
   ClearKeys();
+  if (lost) input.buttons.fill(false);
 }
 
 bool TerminationRequested() {

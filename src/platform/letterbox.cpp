@@ -13,6 +13,16 @@ Letterbox FitScreen(int outputWidth, int outputHeight) {
   return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
+Scaling ChooseScaling(int outputWidth, int outputHeight, bool onGpu) {
+  const Letterbox box = FitScreen(outputWidth, outputHeight);
+  const int whole = box.width / kScreenWidth;
+  if (whole >= 1 && box.width == whole * kScreenWidth && box.height == whole * kScreenHeight)
+    return {box, 1, false};
+  if (box.width < kScreenWidth) return {box, 1, true};
+  if (!onGpu) return {box, 1, false};
+  return {box, (box.width + kScreenWidth - 1) / kScreenWidth, true};
+}
+
 void WindowPointToScreen(int windowWidth, int windowHeight, int outputWidth, int outputHeight,
                          int& x, int& y) {
   if (windowWidth <= 0 || windowHeight <= 0) return;

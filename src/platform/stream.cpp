@@ -1,55 +1,13 @@
 #include "platform/stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <filesystem>
 #include <random>
-#include <system_error>
+#include <string_view>
 
-#ifdef _WIN32
-#include <io.h>
-#define ZK_FILENO _fileno
-#define ZK_FSYNC _commit
-#define ZK_FSTAT _fstat
-#define ZK_OPEN _open
-#define ZK_FDOPEN _fdopen
-#define ZK_CLOSE _close
-#define ZK_CREATE_NEW (_O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY)
-using ZkStat = struct _stat;
-#else
-#include <unistd.h>
-#define ZK_FILENO fileno
-#define ZK_FSYNC fsync
-#define ZK_FSTAT fstat
-#define ZK_OPEN open
-#define ZK_FDOPEN fdopen
-#define ZK_CLOSE close
-#define ZK_CREATE_NEW (O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC)
-using ZkStat = struct stat;
-#endif
-
-namespace {
-
-// The size of an open file, or -1 when it is a folder (or cannot be asked).
-long OpenFileSize(std::FILE* file) {
-  ZkStat info{};
-  if (ZK_FSTAT(ZK_FILENO(file), &info) != 0) return -1;
-  if ((info.st_mode & S_IFMT) == S_IFDIR) return -1;
-  return static_cast<long>(info.st_size);
-}
-
-std::filesystem::path FsPath(const std::string& path) {
-  return std::filesystem::path(PlatformPath(path));
-}
-
-}  // namespace
+#include "platform/os.h"
 
 TStream::TStream(std::FILE* file) : file_(file) {
-  if (file_) size_ = std::max(0L, OpenFileSize(file_));
+  if (file_) size_ = static_cast<long>(std::max<std::int64_t>(0, os::OpenFileSize(file_)));
 }
 
 TStream::~TStream() {
@@ -107,7 +65,7 @@ bool TStream::Eof() {
 bool TStream::Sync() {
   if (!file_) return false;
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-  return ok && ZK_FSYNC(ZK_FILENO(file_)) == 0;
+  return ok && os::SyncFile(file_);
 }
 
 bool TStream::Close() {
@@ -127,11 +85,10 @@ std::string PlatformPath(std::string path) {
 
 namespace {
 
-// A stream on a regular file opened in the mode; nullptr for a folder or what cannot be opened.
-std::unique_ptr<TStream> OpenStream(const std::string& path, const char* mode) {
-  std::FILE* file = std::fopen(PlatformPath(path).c_str(), mode);
+// A stream on the file; nullptr for a folder or what could not be opened.
+std::unique_ptr<TStream> StreamOn(std::FILE* file) {
   if (!file) return nullptr;
-  if (OpenFileSize(file) < 0) {
+  if (os::OpenFileSize(file) < 0) {
     std::fclose(file);
     return nullptr;
   }
@@ -140,32 +97,37 @@ std::unique_ptr<TStream> OpenStream(const std::string& path, const char* mode) {
 
 }  // namespace
 
-std::unique_ptr<TStream> ReadStream(const std::string& path) {
-  return OpenStream(path, "rb");
+std::unique_ptr<TStream> ReadStream(const std::string& path, bool* missing) {
+  bool notThere = false;
+  std::unique_ptr<TStream> stream = StreamOn(os::OpenForReading(PlatformPath(path), notThere));
+  if (missing) *missing = notThere;
+  return stream;
 }
 
 std::unique_ptr<TStream> WriteStream(const std::string& path) {
-  return OpenStream(path, "wb");
+  return StreamOn(os::OpenForWriting(PlatformPath(path)));
 }
 
+namespace {
+
+// The letters of the unique names' endings.
+constexpr std::string_view kUniqueLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kUniqueLength = 6;
+
+}  // namespace
+
 std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string& created) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device entropy;
   std::mt19937 pick(entropy());
-  std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
+  std::uniform_int_distribution<std::size_t> letter(0, kUniqueLetters.size() - 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = PlatformPath(path) + ".";
-    for (int i = 0; i < 6; ++i) name.push_back(kLetters[letter(pick)]);
-    // Exclusive creation: a name another program is writing is never opened twice.
-    const int fd = ZK_OPEN(name.c_str(), ZK_CREATE_NEW, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return nullptr;
-    }
-    std::FILE* file = ZK_FDOPEN(fd, "wb");
+    for (std::size_t i = 0; i < kUniqueLength; ++i) name.push_back(kUniqueLetters[letter(pick)]);
+    bool nameTaken = false;
+    std::FILE* file = os::CreateNewFile(name, nameTaken);
     if (!file) {
-      ZK_CLOSE(fd);
-      DeleteFile(name);
+      if (nameTaken) continue;
       return nullptr;
     }
     created = name;
@@ -174,65 +136,72 @@ std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string
   return nullptr;
 }
 
-std::string GetUserAppDir() {
-  auto fromEnv = [](const char* name) -> std::string {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-  };
-  std::string dir;
-#ifdef _WIN32
-  dir = fromEnv("APPDATA");
-#else
-  auto absolute = [](const std::string& path) { return !path.empty() && path[0] == '/'; };
-  std::string xdg = fromEnv("XDG_DATA_HOME");
-  std::string home = fromEnv("HOME");
-  if (absolute(xdg)) {
-    dir = xdg;
-  } else if (absolute(home)) {
-    while (home.size() > 1 && home.back() == '/') home.pop_back();
-    dir = (home == "/" ? "" : home) + "/.local/share";
+void RemoveAbandonedUniqueFiles(const std::string& path) {
+  const std::string full = PlatformPath(path);
+  const std::size_t slash = full.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : full.substr(0, slash);
+  const std::string prefix = full.substr(slash + 1) + ".";  // npos + 1 is 0
+  for (const std::string& name : os::FolderNames(folder)) {
+    if (name.size() != prefix.size() + kUniqueLength || !name.starts_with(prefix)) continue;
+    if (name.find_first_not_of(kUniqueLetters, prefix.size()) != std::string::npos) continue;
+    os::RemoveAbandonedFile(folder + "/" + name);
   }
-#endif
+}
+
+std::string SaveTarget(const std::string& path) {
+  const std::string target = os::FollowLinks(PlatformPath(path));
+  if (target.empty()) return "";
+  const os::FileKind kind = os::KindOf(target);
+  return kind == os::FileKind::kNone || kind == os::FileKind::kWritable ? target : "";
+}
+
+bool SaveFileSafely(const std::string& path, const std::function<bool(TStream&)>& write,
+                    const UniqueStreamCreator& create) {
+  const std::string target = SaveTarget(path);
+  if (target.empty()) return false;
+  RemoveAbandonedUniqueFiles(target);
+  std::string temporary;
+  std::unique_ptr<TStream> stream =
+      create ? create(target, temporary) : CreateUniqueStream(target, temporary);
+  if (!stream) return false;
+  if (os::KindOf(target) == os::FileKind::kWritable) os::CopyPermissions(target, temporary);
+  bool ok = write(*stream) && stream->Sync();
+  // Renamed while still open: until then, no other program's save takes it for a leftover.
+  ok = ok && RenameFile(temporary, target);
+  stream->Close();
+  if (!ok) {
+    DeleteFile(temporary);
+    return false;
+  }
+  // The new name itself must reach the disk too, or a power cut could bring the old file back.
+  SyncFolder(target.substr(0, target.rfind('/')));
+  return true;
+}
+
+std::string GetUserAppDir() {
+  std::string dir = os::AppDataFolder();
   while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
   return dir;
 }
 
 bool CreateFolders(const std::string& path) {
-  std::error_code error;
-  auto folder = FsPath(path);
-  std::filesystem::create_directories(folder, error);
-  return std::filesystem::is_directory(folder, error);
+  return os::CreateFolders(PlatformPath(path));
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  std::error_code error;
-  std::filesystem::rename(FsPath(from), FsPath(to), error);
-  return !error;
+  return os::ReplaceFile(PlatformPath(from), PlatformPath(to));
 }
 
 bool DeleteFile(const std::string& path) {
-  std::error_code error;
-  auto file = FsPath(path);
-  if (std::filesystem::is_directory(file, error)) return false;
-  return std::filesystem::remove(file, error) && !error;
+  return os::RemoveFile(PlatformPath(path));
 }
 
 bool CopyFileBytes(const std::string& from, const std::string& to) {
-  std::error_code error;
-  std::filesystem::copy_file(FsPath(from), FsPath(to),
-                             std::filesystem::copy_options::overwrite_existing, error);
-  return !error;
+  return os::CopyFile(PlatformPath(from), PlatformPath(to));
 }
 
 bool SyncFolder(const std::string& path) {
-#ifdef _WIN32
-  (void)path;
-  return true;
-#else
-  const int fd = open(PlatformPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = fsync(fd) == 0;
-  close(fd);
-  return ok;
-#endif
+  return os::SyncFolder(PlatformPath(path));
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,8 @@ class TStream {
   // True when the read position equals the size the file had when it was opened (or the file
   // ran out of bytes before that, having shrunk meanwhile).
   bool Eof();
+  // The size the file had when it was opened.
+  long Size() const { return size_; }
   // Flushes everything written to the disk; false on failure.
   bool Sync();
   // Closes the file; false when flushing what was written failed.
@@ -46,16 +49,40 @@ class TStream {
 };
 
 std::string PlatformPath(std::string path);
-// nullptr when the file cannot be opened.
-std::unique_ptr<TStream> ReadStream(const std::string& path);
+// nullptr when the file cannot be opened, at once and without waiting for anything: what is not a
+// regular file (a folder, a named pipe, a device) is not opened. `missing`, when given, tells
+// whether that was only because nothing of that name exists.
+std::unique_ptr<TStream> ReadStream(const std::string& path, bool* missing = nullptr);
 // Creates or truncates; nullptr when the file cannot be opened.
 std::unique_ptr<TStream> WriteStream(const std::string& path);
 // Creates a new file of its own named `path` + "." + six random letters and digits, never one that
-// exists; its name goes to `created`. nullptr when no such file can be created.
+// exists; its name goes to `created`. nullptr when no such file can be created. While the stream
+// is open (renamed or not), RemoveAbandonedUniqueFiles in any program leaves the file alone.
 std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string& created);
+// Removes the files that CreateUniqueStream made for `path` and that no open stream holds any
+// more, in this program or another: what writers killed before they finished left behind.
+void RemoveAbandonedUniqueFiles(const std::string& path);
 
-// %APPDATA% on Windows, else $XDG_DATA_HOME or $HOME/.local/share; no trailing separator. Empty
-// when it cannot be determined.
+// Creates a new file of its own beside `path`, as CreateUniqueStream does; its name goes to
+// `created`.
+using UniqueStreamCreator =
+    std::function<std::unique_ptr<TStream>(const std::string& path, std::string& created)>;
+// Where a careful save of `path` writes: where its links lead in the end. Empty when what stands
+// there is to be left as it is: a file this program may not write, anything but a regular file, a
+// loop of links.
+std::string SaveTarget(const std::string& path);
+// Writes the file at `path` the careful way: `write` fills a new file of its own beside the save's
+// target (made by `create`, CreateUniqueStream when empty, with the old file's permission bits),
+// which takes the old file's place only once it is complete and on the disk, and then the folder's
+// new name is flushed too. Two programs saving at once never share a file, a failed or cut-off
+// save leaves the old file as it was, and what earlier saves killed midway left behind is
+// removed. A link stays a link. False on failure or when there is no target, `write` answering
+// false included.
+bool SaveFileSafely(const std::string& path, const std::function<bool(TStream&)>& write,
+                    const UniqueStreamCreator& create = nullptr);
+
+// Where the system keeps its users' program data ($XDG_DATA_HOME or $HOME/.local/share, %APPDATA%);
+// no trailing separator. Empty when it cannot be determined.
 std::string GetUserAppDir();
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
@@ -65,5 +92,5 @@ bool DeleteFile(const std::string& path);
 // Copies the bytes of `from` to `to`, replacing what `to` held; false on failure.
 bool CopyFileBytes(const std::string& from, const std::string& to);
 // Flushes the folder's list of names to the disk, so a rename in it survives a power cut; false
-// on failure (nothing to do on Windows).
+// on failure.
 bool SyncFolder(const std::string& path);

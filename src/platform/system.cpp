@@ -2,9 +2,7 @@
 #include "platform/system.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/image_data.h"
+#include "platform/os.h"
 #include "platform/stream.h"
 
 namespace {
@@ -32,20 +31,11 @@ std::uint32_t NextRandom() {
   return (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
 }
 
-void OnTerminationSignal(int) {
-  platform_internal::InjectTermination();
-}
-
 void ChangeToProgramFolder() {
-  const std::string& chosen = platform_internal::ProgramFolderOverride();
-  if (!chosen.empty()) {
-    if (chdir(chosen.c_str()) != 0) std::perror(chosen.c_str());
-    return;
-  }
-  char* base = SDL_GetBasePath();
-  if (!base) return;
-  if (chdir(base) != 0) std::perror(base);
-  SDL_free(base);
+  std::string folder = platform_internal::ProgramFolderOverride();
+  if (folder.empty()) folder = os::ProgramFolder();
+  if (folder.empty()) return;
+  if (!os::SetWorkingFolder(folder)) std::perror(folder.c_str());
 }
 
 }  // namespace
@@ -64,9 +54,7 @@ void StartPlatform() {
     // Video's start (the display connection and its extensions) is made while the start-up
     // dialog waits for the player, not after Play; a failure shows when the screen opens.
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    std::signal(SIGTERM, OnTerminationSignal);
-    std::signal(SIGINT, OnTerminationSignal);
-    std::signal(SIGHUP, OnTerminationSignal);
+    os::CatchTerminationRequests(InjectTermination);
   }
   StartAudio();
 }

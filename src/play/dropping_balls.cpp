@@ -67,7 +67,7 @@ void UpdateDroppingBalls() {
   droppingList.ForEach([&](const std::shared_ptr<DroppingBalls>& ball) {
     ball->y += ball->addY;
     ball->addY += 0.01f;
-    if (SetBallColor(ball->color)) DrawImage(imgBall, static_cast<float>(ball->x), ball->y);
+    DrawBall(ball->color, static_cast<float>(ball->x), ball->y);
     SetColor(255, 255, 255);
     if (ball->y >= kFloorY) {
       gameOver = 1;

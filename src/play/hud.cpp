@@ -26,6 +26,6 @@ void DrawHud() {
   DrawBitmapText(time, (640 - 8 * static_cast<int>(time.size())) / 2 + 209, 363, 1.0f);
 
   SetColor(255, 255, 255);
-  if (SetBallColor(nextColor)) DrawImage(imgBall, 524, 156);
+  DrawBall(nextColor, 524, 156);
   SetColor(255, 255, 255);
 }

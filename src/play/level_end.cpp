@@ -40,8 +40,8 @@ void DrawLevelEndScreen(const MyLevel& current) {
 
 }  // namespace
 
-void CheckLevelEnd() {
-  if (!LevelCleared() || explosionList.Count() > 0) return;
+bool CheckLevelEnd() {
+  if (!LevelCleared() || explosionList.Count() > 0) return false;
 
   // Keys pressed during play do not act on the screen.
   FlushKeys();
@@ -57,10 +57,11 @@ void CheckLevelEnd() {
   score = score + 40 - droppedCount + current.gameTime;
   if (level >= 4) {
     GameCompleted();
-    return;
+    return true;
   }
   level += 1;
   FillRing();
   bulletsInFlight = 0;
   objHit = 0;
+  return true;
 }

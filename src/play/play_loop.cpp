@@ -89,7 +89,9 @@ bool PlayFrame(float& zoom) {
   UpdateBullets();
   CheckChains();
   CheckStrayGroups();
-  CheckLevelEnd();
+  // The screens drew frames of their own over this one, so its playfield is gone: the next
+  // frame, drawn whole for the new level, is the one shown.
+  if (CheckLevelEnd()) return true;
 
   DrawFloorLine();
   PauseIfAsked();

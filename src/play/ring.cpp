@@ -10,6 +10,8 @@ namespace {
 constexpr float kCentreX = 250.0f;
 constexpr float kCentreY = 200.0f;
 constexpr double kRadius = 150.0;
+// The symbol sheet: a square cell per ball colour, colour 1 first.
+constexpr float kSymbolCell = 16.0f;
 
 }  // namespace
 
@@ -26,6 +28,18 @@ bool SetBallColor(int color) {
   const int* rgb = kBallColors[color - 1];
   SetColor(rgb[0], rgb[1], rgb[2]);
   return true;
+}
+
+void DrawBall(int color, float x, float y) {
+  if (!SetBallColor(color)) return;
+  DrawImage(imgBall, x, y);
+  if (ballSymbols == 0) return;
+  // The symbol stands upright whichever way the ring turns, as the ball's highlight does: a
+  // turning triangle or cross would look like another shape at every moment.
+  SetColor(255, 255, 255);
+  const float half = kSymbolCell / 2;
+  DrawSubImageRect(imgSymbols, x, y, kSymbolCell, kSymbolCell, kSymbolCell * (color - 1), 0,
+                   kSymbolCell, kSymbolCell, half, half);
 }
 
 void UpdateRing() {
@@ -55,9 +69,7 @@ void DrawRing() {
   SetColor(255, 255, 255);
   SetAlpha(1.0f);
   SetScale(1, 1);
-  for (int i = 0; i < kRingSlots; ++i) {
-    if (!SetBallColor(ringColor[i])) continue;
-    DrawImage(imgBall, static_cast<float>(balls[i]->x), static_cast<float>(balls[i]->y));
-  }
+  for (int i = 0; i < kRingSlots; ++i)
+    DrawBall(ringColor[i], static_cast<float>(balls[i]->x), static_cast<float>(balls[i]->y));
   SetColor(255, 255, 255);
 }

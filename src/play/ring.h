@@ -13,3 +13,7 @@ void DrawRing();
 int WrapSlot(int slot);
 // Sets the drawing colour of a ball colour 1 to 5; false (colour unchanged) for any other value.
 bool SetBallColor(int color);
+// Draws a ball of colour 1 to 5 centred on (x, y) under the alpha, scale and rotation in force,
+// with its colour's symbol on it while symbols are on; nothing for any other value. The drawing
+// colour is left changed.
+void DrawBall(int color, float x, float y);

@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include <cstdio>
+
 #include "fame/score_file.h"
 #include "game/state.h"
 #include "instructions/instructions.h"
@@ -7,13 +9,16 @@
 #include "platform/graphics.h"
 #include "platform/gui.h"
 #include "platform/system.h"
+#include "shell/settings_file.h"
 #include "shell/title_loop.h"
 
 namespace {
 
-// Asks for full screen or a window; closing the dialog ends the program before anything loads.
+// Asks for full screen or a window, and whether the balls carry symbols; closing the dialog ends
+// the program before anything loads. The symbols' box starts as the settings file left it, and a
+// changed choice is written back to the file for the next start.
 void AskScreenMode() {
-  modeWindow = CreateGuiWindow("Zirkulon screen mode", 220, 160);
+  modeWindow = CreateGuiWindow("Zirkulon screen mode", 220, 190);
   modePanel = CreatePanel("Select screen mode", 8, 8, 198, 80, modeWindow);
   SetWindowIcon("icon2.ico");
   const Gadget fullScreenButton = CreateRadioButton("Full screen", 34, 4, 120, 27, modePanel);
@@ -21,6 +26,9 @@ void AskScreenMode() {
   const Gadget windowedButton = CreateRadioButton("Windowed", 34, 30, 120, 27, modePanel);
   SetGadgetTooltip(windowedButton, "Recommended for Windows 10");
   const Gadget playButton = CreatePushButton("Play", 70, 92, 60, 34, modeWindow);
+  const Gadget symbolsBox = CreateCheckBox("Symbols on balls", 44, 130, 160, 27, modeWindow);
+  SetGadgetTooltip(symbolsBox, "Recommended if red and green look alike to you");
+  SetButtonState(symbolsBox, ballSymbols != 0);
 
   while (true) {
     const GuiEvent event = WaitGuiEvent();
@@ -28,6 +36,11 @@ void AskScreenMode() {
       EndProgram(0);
     if (event.kind == GuiEventKind::kGadgetAction && event.source == playButton) {
       fullScreen = ButtonSelected(fullScreenButton) ? 1 : 0;
+      const int symbols = ButtonSelected(symbolsBox) ? 1 : 0;
+      if (symbols != ballSymbols) {
+        ballSymbols = symbols;
+        SaveSettings();
+      }
       FreeGadget(modeWindow);
       modeWindow = modePanel = 0;
       return;
@@ -40,6 +53,19 @@ void ShowLoadingPicture() {
   const TImage loading = LoadImage("gfx\\loading.png", kDefaultImageFlags);
   DrawImage(loading, 270, 229);
   Flip();
+}
+
+// Answers --help, --version and usage errors on the terminal, ending the program; touches no
+// window, sound or file.
+void AnswerOnTerminal(const CommandLine& commandLine) {
+  if (!commandLine.error.empty()) {
+    std::fputs(("zirkulon: " + commandLine.error + "\n" + UsageText()).c_str(), stderr);
+    EndProgram(2);
+  }
+  if (commandLine.help || commandLine.version) {
+    std::fputs((commandLine.help ? UsageText() : VersionText()).c_str(), stdout);
+    EndProgram(0);
+  }
 }
 
 void CreateArrays() {
@@ -69,6 +95,7 @@ void LoadGame() {
   imgBall = LoadImage("gfx\\ball.png", kMaskedImage);
   imgBullet = LoadImage("gfx\\bullet.png", kMaskedImage);
   imgExplosion = LoadImage("gfx\\explosion2.png", kMaskedImage | 8);
+  imgSymbols = LoadImage("gfx\\symbols.png", kMaskedImage);
   sndBlast = LoadSound("fx\\explosion.ogg", 0);
   sndChain = LoadSound("fx\\explosion2.ogg", 0);
   sndFallOut = LoadSound("fx\\explosion_single_large_08.ogg", 0);
@@ -85,14 +112,21 @@ void LoadGame() {
   SetupLevels();
 }
 
-void RunZirkulon() {
+void RunZirkulon(const CommandLine& commandLine) {
+  AnswerOnTerminal(commandLine);
   StartPlatform();
   bulletList.Clear();
   explosionList.Clear();
   droppingList.Clear();
   SetAppTitle("Zirkulon");
 
-  AskScreenMode();
+  LoadSettings();
+  // Before the dialog, so that its box shows what this run will do; an untouched box saves nothing.
+  if (commandLine.ballSymbols >= 0) ballSymbols = commandLine.ballSymbols;
+  if (commandLine.screenMode == ScreenModeChoice::kAsk)
+    AskScreenMode();
+  else
+    fullScreen = commandLine.screenMode == ScreenModeChoice::kFullScreen ? 1 : 0;
 
   OpenGraphics(fullScreen == 1);
   SetWindowIcon("icon2.ico");

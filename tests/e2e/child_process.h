@@ -30,6 +30,7 @@ class ChildProcess {
     std::vector<std::pair<std::string, std::string>> env;  // set on top of ours
     std::string log;                                       // stdout and stderr; empty: /dev/null
     int keepFd = -1;                                       // passed on open (for -displayfd)
+    std::string errorLog{};                                // stderr apart from stdout, if given
   };
 
   ChildProcess() = default;
@@ -92,10 +93,13 @@ class ChildProcess {
     const int out = options.log.empty()
                         ? open("/dev/null", O_WRONLY)
                         : open(options.log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (in < 0 || out < 0) _exit(127);
+    const int err = options.errorLog.empty()
+                        ? out
+                        : open(options.errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
-    dup2(out, 2);
+    dup2(err, 2);
     for (int fd = 3; fd < 1024; ++fd)
       if (fd != options.keepFd) close(fd);
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);

@@ -1,5 +1,5 @@
-// Full screen under a window manager, on a screen wider than 4:3: the window covers the screen
-// and the picture is scaled as large as fits, with black bars beside it.
+// Full screen under a window manager and without one, on a screen wider than 4:3: the window
+// covers the screen and the picture is scaled as large as fits, with black bars beside it.
 #include "e2e/game_session.h"
 #include "e2e/screens.h"
 
@@ -20,31 +20,42 @@ class FullScreenTest : public SessionTest {
     ASSERT_TRUE(S().GameWindow(kStartLimit));
     ASSERT_TRUE(S().WaitForFrame(ShowsTitlePicture, kStartLimit));
   }
+
+  // The window covers the screen, the title screen between black bars; Escape ends.
+  void ExpectTheTitleFillsTheScreen() {
+    const auto box = S().WaitForWindow(
+        [](const WindowBox& b) { return b.x == 0 && b.y == 0 && b.width == 1280; }, kReactLimit);
+    ASSERT_TRUE(box) << "the window does not cover the screen";
+    EXPECT_EQ(box->height, 720);
+
+    // 640x480 scaled by 720/480 is 960 pixels wide, 160 pixels from the left edge.
+    const auto area = S().GameArea();
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->x, 160);
+    EXPECT_EQ(area->w, 960);
+    ASSERT_TRUE(S().WaitForFrame(ShowsTitlePicture, kReactLimit));
+    const Picture screen = S().X().Grab(0, 0, 1280, 720);
+    EXPECT_EQ(screen.Lit({0, 0, 158, 720}), 0) << "left bar";
+    EXPECT_EQ(screen.Lit({1122, 0, 158, 720}), 0) << "right bar";
+    EXPECT_GT(screen.Lit({162, 0, 956, 720}), 956 * 720 / 4) << "the picture between the bars";
+    EXPECT_TRUE(ShowsHallOfFame(S().LastFrame(), DefaultFame()));
+
+    S().FocusGame();
+    S().X().PressKey("Escape");
+    EXPECT_EQ(S().WaitExit(kReactLimit), 0);
+  }
 };
 
 TEST_P(FullScreenTest, FillsTheScreenWithThePictureLetterboxed) {
   StartFullScreen();
-  const auto box = S().X().Box(*S().GameWindow());
-  ASSERT_TRUE(box);
-  EXPECT_EQ(box->x, 0);
-  EXPECT_EQ(box->y, 0);
-  EXPECT_EQ(box->width, 1280);
-  EXPECT_EQ(box->height, 720);
+  ExpectTheTitleFillsTheScreen();
+}
 
-  // 640x480 scaled by 720/480 is 960 pixels wide, 160 pixels from the left edge.
-  const auto area = S().GameArea();
-  ASSERT_TRUE(area);
-  EXPECT_EQ(area->x, 160);
-  EXPECT_EQ(area->w, 960);
-  const Picture screen = S().X().Grab(0, 0, 1280, 720);
-  EXPECT_EQ(screen.Lit({0, 0, 158, 720}), 0) << "left bar";
-  EXPECT_EQ(screen.Lit({1122, 0, 158, 720}), 0) << "right bar";
-  EXPECT_GT(screen.Lit({162, 0, 956, 720}), 956 * 720 / 4) << "the picture between the bars";
-  EXPECT_TRUE(ShowsHallOfFame(S().LastFrame(), DefaultFame()));
-
-  S().FocusGame();
-  S().X().PressKey("Escape");
-  EXPECT_EQ(S().WaitExit(kReactLimit), 0);
+TEST_P(FullScreenTest, TheOptionOpensFullScreenWithoutTheDialog) {
+  S().StartProgram({"--fullscreen"});
+  ASSERT_TRUE(S().GameWindow(kStartLimit));
+  EXPECT_FALSE(S().X().FindWindow("Zirkulon screen mode", milliseconds(0)));
+  ExpectTheTitleFillsTheScreen();
 }
 
 TEST_P(FullScreenTest, ThePointerAimsAtTheGamePixelUnderIt) {
@@ -64,8 +75,8 @@ TEST_P(FullScreenTest, ThePointerAimsAtTheGamePixelUnderIt) {
   EXPECT_TRUE(S().WaitForFrame(ShowsTitlePicture, kReactLimit));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest, ::testing::Values(Desktop::kWindowManager),
-                         DesktopName);
+INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest,
+                         ::testing::Values(Desktop::kBare, Desktop::kWindowManager), DesktopName);
 
 }  // namespace
 }  // namespace e2e

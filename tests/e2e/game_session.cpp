@@ -13,12 +13,13 @@ namespace e2e {
 namespace {
 
 // Where the dialog's gadgets lie in its client area: the group box at (8, 8), its buttons below
-// its caption line, and Play under the box.
+// its caption line, Play under the box and the symbols' check box under Play.
 constexpr int kPanelX = 8 + 2, kPanelY = 8 + 16;
 const std::pair<std::string, Rect> kDialogButtons[] = {
     {"Full screen", {kPanelX + 34, kPanelY + 4, 120, 27}},
     {"Windowed", {kPanelX + 34, kPanelY + 30, 120, 27}},
     {"Play", {70, 92, 60, 34}},
+    {"Symbols on balls", {44, 130, 160, 27}},
 };
 
 fs::path MakeFolder() {
@@ -42,6 +43,7 @@ GameSession::GameSession(Desktop desktop, const std::string& screen) : desktop_(
   home_ = folder_ / "home";
   dataHome_ = folder_ / "data";
   log_ = folder_ / "program.log";
+  errorLog_ = folder_ / "program-errors.log";
   fs::create_directories(home_);
   fs::create_directories(dataHome_);
   fs::create_directories(folder_ / "wm-home");
@@ -76,17 +78,25 @@ GameSession::~GameSession() {
   if (!folder_.empty()) fs::remove_all(folder_, ignored);
 }
 
-void GameSession::StartProgram() {
-  program_ = ChildProcess({ZIRKULON_PROGRAM}, {{{"DISPLAY", server_->Display()},
-                                                {"HOME", home_.string()},
-                                                {"XDG_DATA_HOME", dataHome_.string()},
-                                                {"SDL_AUDIODRIVER", "dummy"},
-                                                // Libraries that the window system loads and
-                                                // unloads again leave allocations that the leak
-                                                // checker cannot name; the unit tests check the
-                                                // game's own code for leaks.
-                                                {"ASAN_OPTIONS", "detect_leaks=0"}},
-                                               log_.string()});
+void GameSession::StartProgram(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {ZIRKULON_PROGRAM};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  ChildProcess::Options options{{{"DISPLAY", server_->Display()},
+                                 {"HOME", home_.string()},
+                                 {"XDG_DATA_HOME", dataHome_.string()},
+                                 {"SDL_AUDIODRIVER", "dummy"},
+                                 // Libraries that the window system loads and unloads again
+                                 // leave allocations that the leak checker cannot name; the
+                                 // unit tests check the game's own code for leaks.
+                                 {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                log_.string()};
+  options.env.insert(options.env.end(), programEnv_.begin(), programEnv_.end());
+  options.errorLog = errorLog_.string();
+  program_ = ChildProcess(argv, options);
+}
+
+void GameSession::SetProgramEnv(const std::string& name, const std::string& value) {
+  programEnv_.emplace_back(name, value);
 }
 
 int GameSession::WaitExit(milliseconds limit) {
@@ -94,8 +104,13 @@ int GameSession::WaitExit(milliseconds limit) {
   return status ? ExitStatus(*status) : -1;
 }
 
-std::string GameSession::ProgramLog() const {
+std::string GameSession::ProgramOutput() const {
   std::ifstream in(log_);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string GameSession::ProgramErrors() const {
+  std::ifstream in(errorLog_);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -116,6 +131,18 @@ void GameSession::PressPlay(WindowId dialog) {
 
 std::optional<WindowId> GameSession::GameWindow(milliseconds limit) {
   return x_->FindWindow("Zirkulon", limit);
+}
+
+std::optional<WindowBox> GameSession::WaitForWindow(
+    const std::function<bool(const WindowBox&)>& check, milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  std::optional<WindowBox> box;
+  while (true) {
+    if (const auto window = GameWindow()) box = x_->Box(*window);
+    if (box && check(*box)) return box;
+    if (Clock::now() >= deadline || !program_.Running()) return std::nullopt;
+    Pause(milliseconds(40));
+  }
 }
 
 std::optional<Rect> GameSession::GameArea() {
@@ -157,8 +184,20 @@ bool GameSession::StartWindowedToTitle() {
   StartProgram();
   const auto dialog = WaitDialog();
   if (!dialog) return false;
+  // A window manager may still be placing the dialog: its buttons are clicked where it stays.
+  if (UnderWindowManager()) {
+    X().FrameExtents(*dialog, kReactLimit);
+    Pause(milliseconds(200));
+  }
   ChooseInDialog(*dialog, "Windowed");
   PressPlay(*dialog);
+  if (!GameWindow(kStartLimit) || !WaitForFrame(ShowsTitlePicture, kStartLimit)) return false;
+  FocusGame();
+  return true;
+}
+
+bool GameSession::StartToTitle(const std::vector<std::string>& arguments) {
+  StartProgram(arguments);
   if (!GameWindow(kStartLimit) || !WaitForFrame(ShowsTitlePicture, kStartLimit)) return false;
   FocusGame();
   return true;

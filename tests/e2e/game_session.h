@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/child_process.h"
 #include "e2e/picture.h"
@@ -53,14 +55,22 @@ class GameSession {
   const fs::path& Home() const { return home_; }
   const fs::path& DataHome() const { return dataHome_; }
   fs::path ScoreFile() const { return dataHome_ / "Zirkulon" / "scores.dat"; }
+  fs::path SettingsFile() const { return dataHome_ / "Zirkulon" / "settings.ini"; }
 
-  void StartProgram();
+  // Starts the program with the arguments; the environment set before applies to every start.
+  void StartProgram(const std::vector<std::string>& arguments = {});
+  void SetProgramEnv(const std::string& name, const std::string& value);
   ChildProcess& Program() { return program_; }
   // The exit status, or -1 when the program was still running after the time.
   int WaitExit(milliseconds limit);
-  std::string ProgramLog() const;
+  // What the program wrote to its standard output and to its standard error, and both.
+  std::string ProgramOutput() const;
+  std::string ProgramErrors() const;
+  std::string ProgramLog() const { return ProgramOutput() + ProgramErrors(); }
+  // The folder of the session's own files, removed with the session.
+  const fs::path& Folder() const { return folder_; }
 
-  // The dialog: found, a radio button chosen by its label, Play pressed.
+  // The dialog: found, a radio button chosen or the check box clicked by its label, Play pressed.
   std::optional<WindowId> WaitDialog();
   void ChooseInDialog(WindowId dialog, const std::string& label);
   void PressPlay(WindowId dialog);
@@ -68,8 +78,11 @@ class GameSession {
   // The game window, looked up afresh each time: the program may replace its window once it has
   // chosen a renderer.
   std::optional<WindowId> GameWindow(milliseconds limit = milliseconds(0));
-  // Where the 640x480 picture lies on the screen: the client area, or in full screen the
-  // largest 4:3 box centred in it.
+  // Waits until the game window's client area passes the check; its box then, or nothing.
+  std::optional<WindowBox> WaitForWindow(const std::function<bool(const WindowBox&)>& check,
+                                         milliseconds limit);
+  // Where the 640x480 picture lies on the screen: the largest 4:3 box centred in the window's
+  // client area.
   std::optional<Rect> GameArea();
   // The game picture as shown now, at 640x480; empty when the window is not there.
   Picture GameFrame();
@@ -78,6 +91,8 @@ class GameSession {
   const Picture& LastFrame() const { return last_; }
   // Opens the dialog with Windowed chosen and waits for the title screen.
   bool StartWindowedToTitle();
+  // Starts with the arguments, which choose the screen mode, and waits for the title screen.
+  bool StartToTitle(const std::vector<std::string>& arguments);
   // Return on the title screen, and the ring shows.
   bool StartGame();
   // Starts the program in a window and a game whose score is still 0; the program is started
@@ -96,7 +111,8 @@ class GameSession {
 
  private:
   Desktop desktop_;
-  fs::path folder_, home_, dataHome_, log_;
+  fs::path folder_, home_, dataHome_, log_, errorLog_;
+  std::vector<std::pair<std::string, std::string>> programEnv_;
   std::unique_ptr<XServer> server_;
   std::unique_ptr<XClient> x_;
   ChildProcess windowManager_;

@@ -141,6 +141,30 @@ bool ShowsScoreZero(const Picture& frame) {
          frame.Count({255, 255, 255}, {524, 50, 8, 8}) == 0;
 }
 
+int BallSymbolAt(const Picture& frame, int x, int y) {
+  static const platform_internal::DecodedPixels sheet = [] {
+    std::string error;
+    return platform_internal::DecodeImageFile(
+        (std::filesystem::path(ZIRKULON_PROGRAM).parent_path() / "gfx/symbols.png").string(),
+        error);
+  }();
+  for (int color = 1; color <= 5 && sheet.width == 80; ++color) {
+    int solid = 0, same = 0;
+    for (int sy = 0; sy < 16; ++sy)
+      for (int sx = 0; sx < 16; ++sx) {
+        const std::uint8_t* p = &sheet.rgba[(sy * 80 + 16 * (color - 1) + sx) * 4];
+        if (p[3] != 255) continue;
+        ++solid;
+        const int fx = x - 8 + sx, fy = y - 8 + sy;
+        if (fx >= 0 && fy >= 0 && fx < frame.width && fy < frame.height &&
+            frame.Near(fx, fy, {p[0], p[1], p[2]}, 10))
+          ++same;
+      }
+    if (solid > 0 && same >= solid * 9 / 10) return color;
+  }
+  return 0;
+}
+
 int MeterMark(const Picture& frame) {
   for (int y = 210; y <= 320; ++y)
     if (frame.Count({255, 255, 255}, {519, y, 16, 1}, 0) == 16) return y;

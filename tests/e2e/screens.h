@@ -51,6 +51,9 @@ bool ShowsRing(const Picture& frame);
 int RingChanged(const Picture& a, const Picture& b);
 // The display's score is 0: no run exploded yet.
 bool ShowsScoreZero(const Picture& frame);
+// The ball colour whose symbol shows centred on (x, y), upright and in its own colours; 0 for
+// none.
+int BallSymbolAt(const Picture& frame, int x, int y);
 // The level mark of the speed meter: the row from x 519 to 534 that is all white, or -1.
 int MeterMark(const Picture& frame);
 

@@ -237,6 +237,12 @@ void XClient::Close(WindowId window) {
   Sync();
 }
 
+void XClient::Resize(WindowId window, int width, int height) {
+  XMoveResizeWindow(display_, window, 0, 0, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height));
+  Sync();
+}
+
 bool WritePicturePng(const Picture& picture, const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -62,6 +62,9 @@ class XClient {
 
   // Asks the window to close as its close box does (WM_DELETE_WINDOW).
   void Close(WindowId window);
+  // Asks for the window's client area to take the size, as dragging its edge does, and for the
+  // window to move to the screen's top-left corner, so that all of it stays on the screen.
+  void Resize(WindowId window, int width, int height);
 
  private:
   void Sync();

@@ -194,7 +194,7 @@ class Soak {
     if (Chance(screen == Screen::kPanel ? 0.01 : 0.003)) headless::PressKey(kKeySpace);
     if (Chance(0.002)) headless::PressKey(kKeyF1);
     if (Chance(0.005)) headless::PressKey(Chance(0.5) ? kKeyY : kKeyN);
-    if (Chance(0.001)) headless::ChangeFocus();
+    if (Chance(0.001)) headless::ChangeFocus(Chance(0.5));
     if (Chance(0.0002)) headless::RequestClose();
     if (screen != Screen::kPlay) return;
     if (Chance(0.002)) {

@@ -13,6 +13,7 @@ void MakeSpeedMeter(const std::string& folder);
 void MakeAimCross(const std::string& folder);
 void MakeFontSheet(const std::string& folder);
 void MakeBall(const std::string& folder);
+void MakeBallSymbols(const std::string& folder);
 void MakeBullet(const std::string& folder);
 void MakeExplosion(const std::string& folder);
 void MakeStarObject(const std::string& folder);

@@ -22,10 +22,11 @@ int main(int argc, char** argv) {
   std::thread gameMusic(MakeGameMusic, folder);
   std::thread cheerfulMusic(MakeCheerfulMusic, folder);
   const std::vector<std::function<void(const std::string&)>> rest = {
-      MakeLoadingText, MakeTitleScreen,   MakePlayBackground, MakePanelBackground, MakeSpeedMeter,
-      MakeAimCross,    MakeFontSheet,     MakeBall,           MakeBullet,          MakeExplosion,
-      MakeStarObject,  MakeCrystalObject, MakeMineObject,     MakeObjectBlast,     MakePop,
-      MakeFloorCrash,  MakeHitBlip,       MakeIcon,           MakeInstructions};
+      MakeLoadingText,   MakeTitleScreen, MakePlayBackground, MakePanelBackground,
+      MakeSpeedMeter,    MakeAimCross,    MakeFontSheet,      MakeBall,
+      MakeBallSymbols,   MakeBullet,      MakeExplosion,      MakeStarObject,
+      MakeCrystalObject, MakeMineObject,  MakeObjectBlast,    MakePop,
+      MakeFloorCrash,    MakeHitBlip,     MakeIcon,           MakeInstructions};
   for (const auto& make : rest) make(folder);
   gameMusic.join();
   cheerfulMusic.join();

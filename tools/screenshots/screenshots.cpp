@@ -1,7 +1,7 @@
 // Makes the README's screenshots: runs the whole program under the headless back end with a
-// scripted player, and writes the screen as PNG at the moments worth showing. Where real play
-// would take minutes (a run of four to explode, a cleared level), the script sets the game's
-// state the way play would have left it.
+// scripted player (twice: the second time with symbols on the balls), and writes the screen as
+// PNG at the moments worth showing. Where real play would take minutes (a run of four to
+// explode, a cleared level), the script sets the game's state the way play would have left it.
 //
 // Usage: zirkulon_screenshots FOLDER
 #include <png.h>
@@ -66,6 +66,30 @@ void ClearLevel() {
   MyExplosion::DestroyEach();
 }
 
+using Script = std::map<int, std::function<void()>>;
+
+// Runs the whole program with the dialog answered by the steps and the script's actions after
+// their flips; true when it ended well.
+bool RunScripted(const std::vector<headless::GuiScriptStep>& dialog, const Script& script) {
+  ResetAllState();
+  headless::Start();
+  headless::ScriptGui(dialog);
+  headless::OnFlip([&](int flip) {
+    auto step = script.find(flip);
+    if (step != script.end()) step->second();
+    if (flip > 2000) headless::RequestTerminate();  // never run on if the script went astray
+  });
+  int status = 1;
+  try {
+    RunZirkulon();
+  } catch (const headless::ProgramExit& exit) {
+    status = exit.status;
+    if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
+  }
+  headless::Stop();
+  return status == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,14 +99,14 @@ int main(int argc, char** argv) {
   }
   outFolder = std::filesystem::absolute(argv[1]);
   std::filesystem::create_directories(outFolder);
-  // The scores of this scripted game go nowhere that matters.
+  // The scores and settings of these scripted games go nowhere that matters.
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "zirkulon-shots";
   setenv("XDG_DATA_HOME", data.c_str(), 1);
 
   // The first two flips show black and the loading picture; flip 3 is the title screen's first.
   // Return after flip 5 starts the game in the next frame, flip 6; its moments count from there.
   const int kGame = 6;
-  const std::map<int, std::function<void()>> script = {
+  const Script script = {
       // Space is seen after the page is drawn: the instructions show from flip 5 on.
       {3,
        [] {
@@ -129,22 +153,28 @@ int main(int argc, char** argv) {
       {kGame + 267, [] { headless::PressKey(kKeyEscape); }},
   };
 
-  headless::Start();
-  headless::ScriptGui({{GuiEventKind::kGadgetAction, "Play"}});
-  headless::OnFlip([&](int flip) {
-    auto step = script.find(flip);
-    if (step != script.end()) step->second();
-    if (flip > 2000) headless::RequestTerminate();  // never run on if the script went astray
-  });
-  int status = 1;
-  try {
-    RunZirkulon();
-  } catch (const headless::ProgramExit& exit) {
-    status = exit.status;
-    if (!exit.message.empty()) std::fprintf(stderr, "%s\n", exit.message.c_str());
-  }
-  headless::Stop();
+  bool ended = RunScripted({{GuiEventKind::kGadgetAction, "Play"}}, script);
+
+  // A second game with the symbols' box ticked, a falling group and two shots on their way.
+  const Script symbols = {
+      {3, [] { headless::PressKey(kKeyReturn); }},
+      {kGame + 1, [] { headless::MoveMouse(150, 120); }},
+      {kGame + 2, SetUpFallingGroup},
+      {kGame + 110, [] { headless::SetMouseButton(1, true); }},
+      {kGame + 114, [] { headless::SetMouseButton(1, false); }},
+      {kGame + 116, [] { headless::MoveMouse(330, 80); }},
+      {kGame + 118, [] { headless::SetMouseButton(1, true); }},
+      {kGame + 122, [] { headless::SetMouseButton(1, false); }},
+      {kGame + 130, [] { Save("symbols.png"); }},
+      {kGame + 131, [] { headless::PressKey(kKeyEscape); }},
+      {kGame + 133, [] { headless::PressKey(kKeyEscape); }},
+  };
+  ended = RunScripted({{GuiEventKind::kGadgetAction, "Symbols on balls"},
+                       {GuiEventKind::kGadgetAction, "Play"}},
+                      symbols) &&
+          ended;
+
   std::error_code ignored;
   std::filesystem::remove_all(data, ignored);
-  return status == 0 && allWritten ? 0 : 1;
+  return ended && allWritten ? 0 : 1;
 }

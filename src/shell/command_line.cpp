@@ -1,0 +1,79 @@
+#include "shell/command_line.h"
+
+namespace {
+
+struct Option {
+  const char* name;
+  const char* help;
+  void (*apply)(CommandLine&);
+};
+
+// Each option is one row: its name, its line in the usage text and what it sets.
+const Option kOptions[] = {
+    {"--fullscreen", "start in full screen at once, without the screen-mode dialog",
+     [](CommandLine& line) { line.screenMode = ScreenModeChoice::kFullScreen; }},
+    {"--windowed", "start in a 640x480 window at once, without the dialog",
+     [](CommandLine& line) { line.screenMode = ScreenModeChoice::kWindowed; }},
+    {"--symbols", "symbols on the balls for this run, whatever the dialog last chose",
+     [](CommandLine& line) { line.ballSymbols = 1; }},
+    {"--no-symbols", "no symbols on the balls for this run",
+     [](CommandLine& line) { line.ballSymbols = 0; }},
+    {"--help", "show this help and end", [](CommandLine& line) { line.help = true; }},
+    {"--version", "show the version and end", [](CommandLine& line) { line.version = true; }},
+};
+
+const Option* FindOption(const std::string& name) {
+  for (const Option& option : kOptions)
+    if (name == option.name) return &option;
+  return nullptr;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  bool optionsEnded = false;
+  for (const std::string& argument : arguments) {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // "-" alone is an argument, not an option, as everywhere.
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      line.error = "unexpected argument '" + argument + "'";
+      return line;
+    }
+    const std::size_t equals = argument.find('=');
+    const Option* option = FindOption(argument.substr(0, equals));
+    if (!option) {
+      line.error = "unknown option '" + argument + "'";
+      return line;
+    }
+    if (equals != std::string::npos) {
+      line.error = "option '" + std::string(option->name) + "' takes no value";
+      return line;
+    }
+    option->apply(line);
+  }
+  return line;
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: zirkulon [OPTION]...\n"
+      "A mouse-driven arcade game: shoot colours into a spinning ring of balls.\n\n";
+  for (const Option& option : kOptions) {
+    std::string name = option.name;
+    name.resize(14, ' ');
+    text += "  " + name + option.help + "\n";
+  }
+  text +=
+      "\nWithout --fullscreen or --windowed a dialog asks for the screen mode.\n"
+      "Alt+Enter or F11 switches between full screen and the window at any time.\n"
+      "The manual page zirkulon(6) tells the keys and the files.\n";
+  return text;
+}
+
+std::string VersionText() {
+  return std::string("zirkulon ") + ZIRKULON_VERSION + "\n";
+}

@@ -1,0 +1,28 @@
+// The program's command line:
+// zirkulon [--fullscreen | --windowed] [--symbols | --no-symbols] [--help] [--version].
+// Long options only, GNU style: "--" ends the options, and the program takes no other arguments.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class ScreenModeChoice { kAsk, kFullScreen, kWindowed };
+
+struct CommandLine {
+  ScreenModeChoice screenMode = ScreenModeChoice::kAsk;  // the last of the two options counts
+  // Symbols on the balls for this run only: 1 on, 0 off, -1 as the settings file says. The last
+  // of the two options counts.
+  int ballSymbols = -1;
+  bool help = false;
+  bool version = false;
+  // A usage error naming the argument ("unknown option '--x'"); empty when the line is good.
+  std::string error;
+};
+
+// Reads the arguments that follow the program's name; stops at the first error.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// What --help prints, ending in a newline.
+std::string UsageText();
+// What --version prints: "zirkulon" and the version, ending in a newline.
+std::string VersionText();
