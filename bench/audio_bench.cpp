@@ -6,6 +6,7 @@
 
 #include "bench_support.h"
 #include "platform/audio.h"
+#include "platform/audio_limiter.h"
 #include "platform/audio_mixer.h"
 #include "shell/startup.h"
 
@@ -19,10 +20,11 @@ void BM_MusicMixedForOneSecond(benchmark::State& state) {
   LoadGame();
   const std::vector<TChannel> channels = {PlaySound(sndMusic)};
   std::vector<float> out(2 * kBlock);
+  MixLimiter limiter;
   for (auto _ : state) {
     const double start = bench::ThreadSeconds();
     for (std::size_t mixed = 0; mixed < kDeviceRate; mixed += kBlock)
-      MixChannels(channels, kDeviceRate, out.data(), kBlock);
+      MixChannels(channels, kDeviceRate, out.data(), kBlock, limiter);
     state.SetIterationTime(bench::ThreadSeconds() - start);
     benchmark::DoNotOptimize(out.data());
   }
