@@ -16,6 +16,7 @@
 #include "platform/audio.h"
 #include "platform/audio_ogg.h"
 #include "platform/image_data.h"
+#include "shell/settings_file.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +74,22 @@ TEST_F(KeptInputTest, ScoreFilesGiveSevenRowsAndShortOnesTheDefaults) {
       EXPECT_EQ(fameNames, defaultNames);
     }
   }
+}
+
+TEST_F(KeptInputTest, SettingsFilesGiveSymbolsOnOrOff) {
+  const std::vector<fs::path> inputs = KeptInputs("settings_file");
+  ASSERT_FALSE(inputs.empty());
+  SavedEnv savedEnv{"XDG_DATA_HOME"};
+  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  fs::create_directories(dir_ / "Zirkulon");
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
+    fs::copy_file(input, SettingsFilePath(), fs::copy_options::overwrite_existing);
+    ballSymbols = 7;
+    LoadSettings();
+    EXPECT_TRUE(ballSymbols == 0 || ballSymbols == 1) << ballSymbols;
+  }
+  ballSymbols = 0;
 }
 
 TEST_F(KeptInputTest, InstructionsGiveOneEntryPerLine) {

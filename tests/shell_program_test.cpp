@@ -159,8 +159,9 @@ TEST_F(ProgramTest, ClosingTheDialogEndsBeforeAnythingLoads) {
   EXPECT_EQ(gadgets, expected);
 }
 
-// The symbols' box starts as the settings file says; the file is written only when the player
-// leaves the dialog through Play with the box changed, so a player who never touches it gets none.
+// The symbols' box starts as the settings file says, or as the command line says for this run;
+// the file is written only when the player leaves the dialog through Play with the box changed,
+// so a player who never touches it gets none.
 TEST_F(ProgramTest, SymbolsChoiceIsKeptForTheNextStartOnlyOnceChanged) {
   const std::string kOn =
       "; Zirkulon's settings, written by the game\r\n[options]\r\nsymbols=on\r\n";
@@ -171,9 +172,10 @@ TEST_F(ProgramTest, SymbolsChoiceIsKeptForTheNextStartOnlyOnceChanged) {
     const char* name;
     std::optional<std::string> fileBefore;  // nullopt: no file
     std::vector<Step> steps;
-    bool boxAtStart;
-    int symbols;  // as the game plays, when it does
+    std::optional<bool> boxAtStart;  // nullopt: no dialog
+    int symbols;                     // as the game plays, when it does
     std::optional<std::string> fileAfter;
+    std::vector<std::string> arguments = {};
   };
   const Case cases[] = {
       {"never touched", std::nullopt, {kPressPlay}, false, 0, std::nullopt},
@@ -200,6 +202,24 @@ TEST_F(ProgramTest, SymbolsChoiceIsKeptForTheNextStartOnlyOnceChanged) {
        0,
        "symbols=on\n\x01\x02\n"},
       {"damaged, then ticked", "\xff\xfe", {kClickSymbols, kPressPlay}, false, 1, kOn},
+      // The command line's choice holds for one run; only a change in the box is kept.
+      {"--symbols, untouched", kOff, {kPressPlay}, true, 1, kOff, {"--symbols"}},
+      {"--no-symbols, untouched", kOn, {kPressPlay}, false, 0, kOn, {"--no-symbols"}},
+      {"--symbols, then cleared", kOn, {kClickSymbols, kPressPlay}, true, 0, kOff, {"--symbols"}},
+      {"--no-symbols, then ticked",
+       std::nullopt,
+       {kClickSymbols, kPressPlay},
+       false,
+       1,
+       kOn,
+       {"--no-symbols"}},
+      {"--symbols without the dialog",
+       kOff,
+       {kClickSymbols, kCloseDialog},
+       std::nullopt,
+       1,
+       kOff,
+       {"--windowed", "--symbols"}},
   };
   const std::string file = SettingsFilePath();
   for (const Case& c : cases) {
@@ -225,8 +245,8 @@ TEST_F(ProgramTest, SymbolsChoiceIsKeptForTheNextStartOnlyOnceChanged) {
       for (const auto& g : headless::GuiGadgets())
         if (g.label == "Symbols on balls" && !boxAtStart) boxAtStart = g.selected;
     });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(boxAtStart, std::optional<bool>(c.boxAtStart));
+    EXPECT_EQ(RunProgram(&message_, ParseCommandLine(c.arguments)), 0) << message_;
+    EXPECT_EQ(boxAtStart, c.boxAtStart);
     if (c.fileAfter)
       EXPECT_EQ(ReadFileBytes(file), *c.fileAfter);
     else

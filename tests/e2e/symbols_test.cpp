@@ -1,5 +1,6 @@
 // Symbols on the balls as a player turns them on: the dialog's check box, the symbols in play,
 // and the choice kept for the next start.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -11,14 +12,17 @@ namespace {
 
 class SymbolsTest : public SessionTest {
  protected:
-  // Starts the program, clicks the check box when told, opens a window and starts a game.
-  bool StartGame(bool clickSymbols) {
-    S().StartProgram();
-    const auto dialog = S().WaitDialog();
-    if (!dialog) return false;
-    if (clickSymbols) S().ChooseInDialog(*dialog, "Symbols on balls");
-    S().ChooseInDialog(*dialog, "Windowed");
-    S().PressPlay(*dialog);
+  // Starts the program in a window (through the dialog, with the check box clicked when told,
+  // or at once with --windowed among the arguments) and starts a game.
+  bool StartGame(bool clickSymbols, const std::vector<std::string>& arguments = {}) {
+    S().StartProgram(arguments);
+    if (std::find(arguments.begin(), arguments.end(), "--windowed") == arguments.end()) {
+      const auto dialog = S().WaitDialog();
+      if (!dialog) return false;
+      if (clickSymbols) S().ChooseInDialog(*dialog, "Symbols on balls");
+      S().ChooseInDialog(*dialog, "Windowed");
+      S().PressPlay(*dialog);
+    }
     if (!S().GameWindow(kStartLimit) || !S().WaitForFrame(ShowsTitlePicture, kStartLimit))
       return false;
     S().FocusGame();
@@ -59,6 +63,21 @@ TEST_P(SymbolsTest, TheTickedBoxPutsSymbolsOnTheBallsForThisAndLaterStarts) {
   EXPECT_TRUE(NextBallHasASymbol()) << "the choice did not survive the restart";
   LeaveAndEnd();
   EXPECT_EQ(SettingsBytes(), kept);
+}
+
+TEST_P(SymbolsTest, TheCommandLineChoosesForOneRunAndWritesNothing) {
+  ASSERT_TRUE(StartGame(false, {"--windowed", "--symbols"}));
+  EXPECT_TRUE(NextBallHasASymbol());
+  LeaveAndEnd();
+  EXPECT_FALSE(fs::exists(S().SettingsFile()));
+
+  // Over a kept choice of symbols, for this run only.
+  fs::create_directories(S().SettingsFile().parent_path());
+  std::ofstream(S().SettingsFile(), std::ios::binary) << "[options]\nsymbols=on\n";
+  ASSERT_TRUE(StartGame(false, {"--windowed", "--no-symbols"}));
+  EXPECT_EQ(BallSymbolAt(S().LastFrame(), 524, 156), 0) << "a symbol on the next ball";
+  LeaveAndEnd();
+  EXPECT_EQ(SettingsBytes(), "[options]\nsymbols=on\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, SymbolsTest, ::testing::Values(Desktop::kBare), DesktopName);
