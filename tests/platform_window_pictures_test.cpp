@@ -314,6 +314,52 @@ TEST_F(WindowPicturesTest, DrawingsPartlyDrawnAgainShowWhatTheHeadlessBackEndDra
   });
 }
 
+// In a window: resizes it (and lets the game see that), or tells the game it was uncovered.
+void ResizeWindow(int width, int height) {
+  if (SDL_Window* window = platform_internal::GameWindow()) {
+    SDL_SetWindowSize(window, width, height);
+    platform_internal::WaitForEvents(20);
+  }
+}
+void UncoverWindow() {
+  if (SDL_Window* window = platform_internal::GameWindow()) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    event.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&event);
+    platform_internal::WaitForEvents(20);
+  }
+}
+
+// Frames drawn straight into a window of the screen's size, with the window resized away and
+// back (a frame drawn while it is larger) or uncovered in between: every frame of the screen's
+// size still shows what the headless back end draws.
+TEST_F(WindowPicturesTest, AWindowResizedOrUncoveredShowsWhatTheHeadlessBackEndDraws) {
+  const std::string folder = dir_.string();
+  ExpectSamePictures([&](const PictureRun::Frame& frame) {
+    const TestImages images = MakeTestImages(folder);
+    auto draw = [&](float at) {
+      for (int y = 0; y < kScreenHeight; y += 48)
+        for (int x = 0; x < kScreenWidth; x += 64)
+          TestCall{0, float(x), float(y), 90, 200, 255, 1.0f, kAlphaBlend, 1, 0}.Draw(images);
+      TestCall{2, 100 + 23 * at, 80 + 11 * at, 255, 255, 255, 1.0f, kMaskBlend, 1.0f, 0}.Draw(
+          images);
+      TestCall{1, 500 - 17 * at, 300, 255, 255, 255, 1.0f, kAlphaBlend, 1.0f, 0}.Draw(images);
+      Flip();
+    };
+    for (int f = 0; f < 12; ++f) {
+      frame("frame " + std::to_string(f), [&] { draw(static_cast<float>(f)); });
+      if (f == 3) {
+        ResizeWindow(800, 600);
+        draw(3.5f);  // not compared: the window shows it scaled
+        ResizeWindow(kScreenWidth, kScreenHeight);
+      }
+      if (f == 7) UncoverWindow();
+    }
+  });
+}
+
 TEST_F(WindowPicturesTest, EveryKindOfDrawingShowsWhatTheHeadlessBackEndDraws) {
   const std::string folder = dir_.string();
   ExpectSamePictures([&](const PictureRun::Frame& frame) {

@@ -59,7 +59,8 @@ struct Screen {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // headless: the back buffer
-  // SDL: the frame on screen, its calls, and whether the texture still holds it.
+  // SDL: a texture that holds the frame on screen, unless that was drawn straight into the
+  // window.
   SDL_Texture* frame = nullptr;
   // SDL: the frame enlarged by a whole number, for a box that is no whole multiple of it.
   SDL_Texture* enlarged = nullptr;
@@ -69,12 +70,15 @@ struct Screen {
   bool coversDisplay = false;
   SDL_Rect windowPlace{};
   bool onGpu = false;  // SDL: the renderer is not SDL's software one
+  // The frame on screen: whether it is known, its calls, where each of them draws, and whether
+  // the texture holds it.
+  bool shownKnown = false;
   std::vector<DrawCall> shown;
-  std::vector<CallOutline> shownOutlines;  // where each call of the frame on screen draws
+  std::vector<CallOutline> shownOutlines;
   bool shownInTexture = false;
   // SDL's software renderer draws the window from a surface of our own; while that holds the
-  // frame on screen at the screen's own size, a new frame need only copy and show its changed
-  // parts.
+  // frame on screen at the screen's own size, a new frame need only draw and show its changed
+  // parts there.
   bool windowHoldsFrame = false;
   // The texture's pixel format: the window's own where the software renderer copies the frame
   // into it, so that the copy is one of rows.
@@ -384,11 +388,12 @@ ScreenBox CopiedOver(const DrawCall& call) {
   return {x, y, x + static_cast<int>(d.w), y + static_cast<int>(d.h)};
 }
 
-// Draws this frame's calls into the texture, inside the boxes only: each box is cleared (unless
-// the first call copies over all of it) and every call that reaches it is drawn again, in order.
-void RenderFrame(const std::vector<ScreenBox>& boxes, const std::vector<CallOutline>& outlines) {
-  SDL_SetRenderTarget(screen.renderer, screen.frame);
-  const std::vector<DrawCall>& calls = FrameCalls();
+// Draws the calls into the render target (the texture, or the window itself), inside the boxes
+// only: each box is cleared (unless the first call copies over all of it) and every call that
+// reaches it is drawn again, in order.
+void RenderCalls(SDL_Texture* target, const std::vector<ScreenBox>& boxes,
+                 const std::vector<DrawCall>& calls, const std::vector<CallOutline>& outlines) {
+  SDL_SetRenderTarget(screen.renderer, target);
   const ScreenBox covered = calls.empty() ? ScreenBox{} : CopiedOver(calls.front());
   for (const ScreenBox& box : boxes) {
     const SDL_Rect clip = {box.left, box.top, box.right - box.left, box.bottom - box.top};
@@ -405,7 +410,15 @@ void RenderFrame(const std::vector<ScreenBox>& boxes, const std::vector<CallOutl
 }
 
 void RenderWholeFrame() {
-  RenderFrame({kWholeScreen}, OutlinesOf(FrameCalls()));
+  RenderCalls(screen.frame, {kWholeScreen}, FrameCalls(), OutlinesOf(FrameCalls()));
+}
+
+// The texture made to hold the frame on screen again, drawn whole from its calls, after frames
+// drawn straight into the window.
+void TextureTakesShownFrame() {
+  if (screen.shownInTexture || !screen.shownKnown) return;
+  RenderCalls(screen.frame, {kWholeScreen}, screen.shown, screen.shownOutlines);
+  screen.shownInTexture = true;
 }
 
 void PacedWait() {
@@ -426,6 +439,36 @@ WindowSizes CurrentWindowSizes() {
   return sizes;
 }
 
+// With SDL's software renderer, a window of the screen's own size whose surface holds the frame
+// on screen, in the pixel format frames are drawn in, takes the changed parts of a frame straight
+// into its surface: no texture between, and no copy of it.
+bool DrawsIntoWindow() {
+  if (screen.onGpu || !screen.windowHoldsFrame) return false;
+  SDL_SetRenderTarget(screen.renderer, nullptr);
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
+  if (outputWidth != kScreenWidth || outputHeight != kScreenHeight) return false;
+  const SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
+  return surface && surface->format->format == screen.frameFormat;
+}
+
+// Shows the boxes of the window's surface; with copyFromTexture, copies them from the texture
+// first.
+void ShowBoxes(const std::vector<ScreenBox>& boxes, bool copyFromTexture) {
+  std::vector<SDL_Rect> rects;
+  for (const ScreenBox& b : boxes)
+    rects.push_back({b.left, b.top, b.right - b.left, b.bottom - b.top});
+  if (copyFromTexture) {
+    SDL_SetRenderTarget(screen.renderer, nullptr);
+    SDL_SetTextureBlendMode(screen.frame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(screen.frame, SDL_ScaleModeNearest);
+    for (const SDL_Rect& rect : rects) SDL_RenderCopy(screen.renderer, screen.frame, &rect, &rect);
+  }
+  SDL_RenderFlush(screen.renderer);
+  if (!rects.empty())
+    SDL_UpdateWindowSurfaceRects(screen.window, rects.data(), static_cast<int>(rects.size()));
+}
+
 // Copies the boxes of the texture into the window's surface and shows only them. Only for the
 // software renderer in a window of the screen's own size that still holds the last frame.
 bool ShowChangedParts(const std::vector<ScreenBox>& boxes) {
@@ -434,15 +477,7 @@ bool ShowChangedParts(const std::vector<ScreenBox>& boxes) {
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(screen.renderer, &outputWidth, &outputHeight);
   if (outputWidth != kScreenWidth || outputHeight != kScreenHeight) return false;
-  std::vector<SDL_Rect> rects;
-  for (const ScreenBox& b : boxes)
-    rects.push_back({b.left, b.top, b.right - b.left, b.bottom - b.top});
-  SDL_SetTextureBlendMode(screen.frame, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(screen.frame, SDL_ScaleModeNearest);
-  for (const SDL_Rect& rect : rects) SDL_RenderCopy(screen.renderer, screen.frame, &rect, &rect);
-  SDL_RenderFlush(screen.renderer);
-  if (!rects.empty())
-    SDL_UpdateWindowSurfaceRects(screen.window, rects.data(), static_cast<int>(rects.size()));
+  ShowBoxes(boxes, true);
   return true;
 }
 
@@ -491,21 +526,31 @@ void ShowFrame() {
   screen.windowHoldsFrame = true;
 }
 
-// Draws the parts of the frame that differ from the frame on screen into the texture, and shows
-// them.
+// Draws the parts of the frame that differ from the frame on screen, and shows them: straight
+// into the window where it can (DrawsIntoWindow), else into the texture, which is then shown.
 void DrawAndShowFrame() {
   ++drawnFrames;
-  std::vector<CallOutline> outlines = OutlinesOf(FrameCalls());
+  const std::vector<DrawCall>& calls = FrameCalls();
+  std::vector<CallOutline> outlines = OutlinesOf(calls);
+  const bool intoWindow = DrawsIntoWindow();
+  if (!intoWindow) TextureTakesShownFrame();
   const std::vector<ScreenBox> boxes =
-      screen.shownInTexture
+      screen.shownKnown
           ? ChangedBoxes(
                 screen.shownOutlines, outlines,
                 [](std::size_t i, std::size_t j) { return screen.calls[i] == screen.shown[j]; },
                 kWholeScreen)
           : std::vector<ScreenBox>{kWholeScreen};
-  RenderFrame(boxes, outlines);
-  if (!ShowChangedParts(boxes)) ShowFrame();
-  screen.shownInTexture = true;
+  if (intoWindow) {
+    RenderCalls(nullptr, boxes, calls, outlines);
+    ShowBoxes(boxes, false);
+    screen.shownInTexture = false;
+  } else {
+    RenderCalls(screen.frame, boxes, calls, outlines);
+    if (!ShowChangedParts(boxes)) ShowFrame();
+    screen.shownInTexture = true;
+  }
+  screen.shownKnown = true;
   screen.shown.swap(screen.calls);
   screen.shownOutlines.swap(outlines);
 }
@@ -676,8 +721,7 @@ void Flip() {
   const std::int64_t entered = frame_log::On() ? frame_log::Now() : 0;
   PacedWait();
   const std::int64_t woke = frame_log::On() ? frame_log::Now() : 0;
-  const bool same =
-      screen.shownInTexture && !screen.differs && screen.matched == screen.shown.size();
+  const bool same = screen.shownKnown && !screen.differs && screen.matched == screen.shown.size();
   if (!same) DrawAndShowFrame();
   screen.calls.clear();
   screen.matched = 0;
@@ -789,10 +833,10 @@ std::vector<std::uint8_t> ReadScreenPixels() {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4);
   if (screen.renderer) {
     // In a window, the frame so far is drawn into the texture, which then no longer holds the
-    // frame on screen.
+    // frame on screen; the next flip draws its frame whole.
     if (screen.window) {
       RenderWholeFrame();
-      screen.shownInTexture = false;
+      screen.shownKnown = screen.shownInTexture = false;
     }
     SDL_Rect whole = {0, 0, kScreenWidth, kScreenHeight};
     SDL_RenderReadPixels(screen.renderer, &whole, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
@@ -831,7 +875,9 @@ void WindowToScreen(int& x, int& y) {
 
 void PresentLastFrame() {
   screen.windowHoldsFrame = false;
-  if (screen.window && screen.renderer && screen.shownInTexture) ShowFrame();
+  if (!screen.window || !screen.renderer || !screen.shownKnown) return;
+  TextureTakesShownFrame();
+  ShowFrame();
 }
 
 void SwitchFullScreen() {
