@@ -13,9 +13,13 @@ constexpr int kExplosions = 40;
 constexpr int kBullets = 5;
 constexpr int kDroppingBalls = 10;
 
-void StartGame(bool drawNothing) {
-  bench::StartHeadless();
-  headless::DrawNothing(drawNothing);
+void StartGame(bool drawNothing, bool inWindow) {
+  if (inWindow) {
+    bench::StartWindow();
+  } else {
+    bench::StartHeadless();
+    headless::DrawNothing(drawNothing);
+  }
   LoadGame();
   SeedRnd(1);
   ResetGame();
@@ -76,8 +80,8 @@ void SetBlastFrame() {
 }
 
 template <void (*Set)()>
-void RunFrames(benchmark::State& state, bool drawNothing) {
-  StartGame(drawNothing);
+void RunFrames(benchmark::State& state, bool drawNothing, bool inWindow = false) {
+  StartGame(drawNothing, inWindow);
   float zoom = 0.0f;
   for (auto _ : state) {
     Set();
@@ -86,7 +90,10 @@ void RunFrames(benchmark::State& state, bool drawNothing) {
     state.SetIterationTime(bench::ThreadSeconds() - start);
     if (!goesOn) state.SkipWithError("the game ended");
   }
-  bench::StopHeadless();
+  if (inWindow)
+    bench::StopWindow();
+  else
+    bench::StopHeadless();
 }
 
 void BM_PlayFrameHeavyLogicOnly(benchmark::State& state) {
@@ -138,5 +145,11 @@ void BM_PlayFrameInWindow(benchmark::State& state) {
   bench::StopWindow();
 }
 BENCHMARK(BM_PlayFrameInWindow)->UseManualTime()->Iterations(240)->Unit(benchmark::kMillisecond);
+
+// The blast frame of level 1 drawn and shown in a window.
+void BM_PlayFrameBlastInWindow(benchmark::State& state) {
+  RunFrames<SetBlastFrame>(state, false, true);
+}
+BENCHMARK(BM_PlayFrameBlastInWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
