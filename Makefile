@@ -1,5 +1,6 @@
 # The two commands of the README: `make play` and `make test`. `make bench` runs the benchmarks
-# (in-process and the real program under Xvfb) and prints one table of figures and targets,
+# (in-process, the real program under Xvfb, and the browser site when `make web` has built it)
+# and prints one table of figures and targets,
 # `make fuzz` the fuzz targets (FUZZ_SECONDS each), `make soak` a long soak.
 # `make install` / `make uninstall` (PREFIX, default /usr/local) and `make package` (a .deb).
 # `make windows` cross-builds the Windows zip and installer into build-windows/, `make test-windows`
@@ -27,7 +28,7 @@ test: setup
 bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZIRKULON_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target zirkulon zirkulon_bench
-	scripts/bench build-bench
+	scripts/bench build-bench $$([ -f build-web/index.html ] && echo --web build-web)
 
 # A long soak of random play in the sanitised build: make soak FRAMES=1000000 SEED=1 SEEDS=20
 FRAMES ?= 200000

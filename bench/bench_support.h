@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include <SDL.h>
+
 #include "game/state.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/system.h"
@@ -32,6 +35,25 @@ inline void StartHeadless() {
 inline void StopHeadless() {
   ResetAllState();
   headless::Stop();
+}
+
+// A game window on SDL's dummy video driver: the window path draws and shows every frame as in
+// a real window (the showing itself costs nothing there), paced to 60 flips a second.
+inline void StartWindow() {
+  StartHeadless();
+  headless::Stop();
+  platform_internal::SetHeadless(false);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  OpenGraphics(false);
+}
+
+inline void StopWindow() {
+  ResetAllState();
+  platform_internal::CloseGraphics();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  unsetenv("SDL_VIDEODRIVER");
+  platform_internal::SetHeadless(true);
 }
 
 // The time this thread has spent on a processor: the machine is shared, and a figure that

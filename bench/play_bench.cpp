@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "platform/input.h"
 #include "play/play_loop.h"
 #include "shell/startup.h"
 
@@ -12,9 +13,13 @@ constexpr int kExplosions = 40;
 constexpr int kBullets = 5;
 constexpr int kDroppingBalls = 10;
 
-void StartGame(bool drawNothing) {
-  bench::StartHeadless();
-  headless::DrawNothing(drawNothing);
+void StartGame(bool drawNothing, bool inWindow) {
+  if (inWindow) {
+    bench::StartWindow();
+  } else {
+    bench::StartHeadless();
+    headless::DrawNothing(drawNothing);
+  }
   LoadGame();
   SeedRnd(1);
   ResetGame();
@@ -75,8 +80,8 @@ void SetBlastFrame() {
 }
 
 template <void (*Set)()>
-void RunFrames(benchmark::State& state, bool drawNothing) {
-  StartGame(drawNothing);
+void RunFrames(benchmark::State& state, bool drawNothing, bool inWindow = false) {
+  StartGame(drawNothing, inWindow);
   float zoom = 0.0f;
   for (auto _ : state) {
     Set();
@@ -85,7 +90,10 @@ void RunFrames(benchmark::State& state, bool drawNothing) {
     state.SetIterationTime(bench::ThreadSeconds() - start);
     if (!goesOn) state.SkipWithError("the game ended");
   }
-  bench::StopHeadless();
+  if (inWindow)
+    bench::StopWindow();
+  else
+    bench::StopHeadless();
 }
 
 void BM_PlayFrameHeavyLogicOnly(benchmark::State& state) {
@@ -113,5 +121,35 @@ void BM_PlayFrameBlastDrawn(benchmark::State& state) {
   RunFrames<SetBlastFrame>(state, false);
 }
 BENCHMARK(BM_PlayFrameBlastDrawn)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Typical play in a window: level 1 with its object turning, the mouse sweeping, a shot charged
+// and fired every half second; each frame drawn and shown by the window path. The level's clock
+// stands still so that the frames stay alike.
+void BM_PlayFrameInWindow(benchmark::State& state) {
+  bench::StartWindow();
+  LoadGame();
+  SeedRnd(1);
+  ResetGame();
+  float zoom = 0.0f;
+  int frame = 0;
+  for (auto _ : state) {
+    platform_internal::InjectMouseMove(120 + (frame * 3) % 260, 60 + (frame * 2) % 270);
+    platform_internal::InjectMouseButton(1, frame % 30 < 18);
+    lastTick = MilliSecs();
+    ++frame;
+    const double start = bench::ThreadSeconds();
+    const bool goesOn = PlayFrame(zoom);
+    state.SetIterationTime(bench::ThreadSeconds() - start);
+    if (!goesOn) state.SkipWithError("the game ended");
+  }
+  bench::StopWindow();
+}
+BENCHMARK(BM_PlayFrameInWindow)->UseManualTime()->Iterations(240)->Unit(benchmark::kMillisecond);
+
+// The blast frame of level 1 drawn and shown in a window.
+void BM_PlayFrameBlastInWindow(benchmark::State& state) {
+  RunFrames<SetBlastFrame>(state, false, true);
+}
+BENCHMARK(BM_PlayFrameBlastInWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/bitmap_text.h"
 #include "game/state.h"
 #include "platform/backend.h"
+#include "platform/input.h"
 #include "test_support.h"
 
 namespace {
@@ -105,6 +106,30 @@ TEST_F(WindowFramesTest, ReadingTheScreenShowsTheFrameSoFarAndTheNextFlipDrawsIt
   EXPECT_EQ(shot.At(10, 10), kRed);
   EXPECT_EQ(shot.Lit(0, 0, kScreenWidth, kScreenHeight), 16);
   Flip();
+  EXPECT_EQ(1, Drawn());
+}
+
+// A still screen waits for the player: after a few flips that showed the frame on screen again,
+// a flip waits for the window system's next event (a quarter of a second at most) instead of the
+// next sixtieth of a second, and an event ends the wait at once and is seen by the game.
+TEST_F(WindowFramesTest, AStillScreenWaitsForThePlayersNextInput) {
+  auto still = [this] {
+    DrawImage(red_, 10, 10);
+    const Uint32 start = SDL_GetTicks();
+    Flip();
+    return SDL_GetTicks() - start;
+  };
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the window's own, from its opening
+  for (int i = 0; i < 3; ++i) EXPECT_LT(still(), 200u) << "flip " << i;
+  EXPECT_GE(still(), 200u);
+
+  SDL_Event press{};
+  press.type = SDL_KEYDOWN;
+  press.key.keysym.sym = SDLK_SPACE;
+  ASSERT_EQ(SDL_PushEvent(&press), 1);
+  EXPECT_LT(still(), 200u);
+  EXPECT_EQ(KeyHit(kKeySpace), 1);
   EXPECT_EQ(1, Drawn());
 }
 

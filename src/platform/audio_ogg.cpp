@@ -132,13 +132,13 @@ long TellMemory(void* source) {
 }
 constexpr ov_callbacks kMemoryCallbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
 
-// Decodes a streamed sound block by block into a window of frames; a frame before the window or
-// far past it moves the decoder there first.
+// Decodes a streamed sound stretch by stretch into a window of frames; a frame before the window
+// or far past it moves the decoder there first.
 class OggCursor : public SoundCursor {
  public:
   explicit OggCursor(const SoundData& sound) : sound_(sound), source_{&sound.compressed} {
     ok_ = vorbis_.Open(&source_, kMemoryCallbacks) == 0;
-    window_.reserve(4096 * 2);
+    window_.reserve((kDecodeStep + 4096) * 2);
   }
 
   void Frame(std::size_t index, std::int16_t out[2]) override {
@@ -154,6 +154,8 @@ class OggCursor : public SoundCursor {
   }
 
  private:
+  static constexpr std::size_t kDecodeStep = 16384;  // frames, about a third of a second
+
   std::size_t Frames() const { return window_.size() / static_cast<std::size_t>(sound_.channels); }
 
   void Fill(std::size_t index) {
@@ -174,10 +176,17 @@ class OggCursor : public SoundCursor {
     }
   }
 
+  // Decodes on until the window holds a good stretch of frames: the decoder, woken seldom, does
+  // its work in few and long runs, while its tables are still at hand.
   long NextBlock() {
-    long frames = OV_HOLE;
-    while (frames == OV_HOLE) frames = DecodeBlock(vorbis_.get(), sound_.channels, window_);
-    return frames;
+    long decoded = 0;
+    while (Frames() < kDecodeStep) {
+      long frames = OV_HOLE;
+      while (frames == OV_HOLE) frames = DecodeBlock(vorbis_.get(), sound_.channels, window_);
+      if (frames <= 0) return decoded > 0 ? decoded : frames;
+      decoded += frames;
+    }
+    return decoded;
   }
 
   const SoundData& sound_;

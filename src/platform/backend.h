@@ -14,6 +14,9 @@ void SetHeadless(bool on);
 
 // Processes pending window-system events (SDL back end); nothing under the headless back end.
 void PumpEvents();
+// Waits until the window system has an event, or the time is up, and processes what came (SDL
+// back end); returns at once under the headless back end.
+void WaitForEvents(int milliseconds);
 
 // Audio back end life.
 void StartAudio();

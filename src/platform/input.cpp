@@ -250,6 +250,14 @@ void PumpEvents() {
   while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
+void WaitForEvents(int milliseconds) {
+  if (Headless() || !SDL_WasInit(SDL_INIT_EVENTS) || terminationRequested.load()) return;
+  SDL_Event event;
+  if (!SDL_WaitEventTimeout(&event, milliseconds)) return;
+  HandleEvent(event);
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
 void ResetInput() {
   input = InputState{};
   terminationRequested = false;
