@@ -57,17 +57,21 @@ Level Measure(const fs::path& file, std::size_t from, std::size_t to, float* pea
   return {Db(loudest), Db(count ? std::sqrt(sum / count) : 0)};
 }
 
-// The hit sound, left side, as the mixer plays it at the device's rate.
-std::vector<float> HitSound() {
+// The hit sound played `hits` times at once (a shot between two balls recolours both), left
+// side, as the mixer mixes it at the device's rate.
+std::vector<float> HitSound(int hits) {
   auto sound = std::make_shared<SoundData>();
   const fs::path file = fs::path(ZIRKULON_PROGRAM).parent_path() / "fx" / "hit.ogg";
   if (!DecodeOggFile(file.string(), *sound).empty()) return {};
-  auto channel = std::make_shared<ChannelData>();
-  channel->sound = sound;
+  std::vector<TChannel> channels;
+  for (int hit = 0; hit < hits; ++hit) {
+    channels.push_back(std::make_shared<ChannelData>());
+    channels.back()->sound = sound;
+  }
   const std::size_t frames = sound->FrameCount() * kRate / sound->rate;
   std::vector<float> stereo(2 * frames);
   MixLimiter limiter;
-  MixChannels(std::vector<TChannel>{channel}, kRate, stereo.data(), frames, limiter);
+  MixChannels(channels, kRate, stereo.data(), frames, limiter);
   std::vector<float> left(frames);
   for (std::size_t i = 0; i < frames; ++i) left[i] = stereo[2 * i];
   return left;
@@ -121,6 +125,39 @@ class SoundTest : public SessionFixture {
     return RecordedFrames(file_);
   }
 
+  // Recorded frame counts of a shot into the bottom of the ring: at its release, when it was
+  // last seen below the ring and when it was gone from there; and whether it reached the ring
+  // without making a run explode.
+  struct Shot {
+    std::size_t released = 0, lastSeen = 0, goneAt = 0;
+    bool alone = false;
+  };
+  Shot ShootIntoTheRing() {
+    Shot shot;
+    S().MoveMouse(237, 250);
+    EXPECT_TRUE(S().WaitForFrame([](const Picture& f) { return ShowsAimingCross(f, 237, 250); },
+                                 kReactLimit));
+    const Picture before = S().LastFrame();
+    shot.released = Shoot(237, 250);
+    const Rect below{235, 375, 30, 65};
+    const auto deadline = Clock::now() + milliseconds(3000);
+    while (Clock::now() < deadline && shot.goneAt == 0) {
+      // Read before the picture, which takes a while to grab: never later than what it shows.
+      const std::size_t now = RecordedFrames(file_);
+      const Picture frame = S().GameFrame();
+      if (frame.width != kGameWidth) break;
+      if (frame.Changed(before, below) >= 10)
+        shot.lastSeen = now;
+      else if (shot.lastSeen > 0)
+        shot.goneAt = now;
+    }
+    EXPECT_GT(shot.lastSeen, 0u) << "no shot seen below the ring";
+    EXPECT_GT(shot.goneAt, 0u) << "the shot never left the open ground";
+    std::this_thread::sleep_for(milliseconds(1500));
+    shot.alone = shot.goneAt > 0 && ShowsScoreZero(S().GameFrame());
+    return shot;
+  }
+
   fs::path file_;
 };
 
@@ -141,42 +178,35 @@ TEST_F(SoundTest, MusicIsHeardCleanAHitSoundsWhenAShotReachesTheRingAndBusyPlayN
   EXPECT_LE(title.peakDb, Db(kMixCeiling) + 0.001) << "below the ceiling, with room to spare";
 
   // One shot straight up from the cannon at (250, 460) into the bottom of the ring: while it
-  // flies it crosses the open ground below the ring, then reaches a ball.
-  ASSERT_TRUE(S().StartGame());
-  S().MoveMouse(237, 250);
-  ASSERT_TRUE(S().WaitForFrame([](const Picture& f) { return ShowsAimingCross(f, 237, 250); },
-                               kReactLimit));
-  const Picture before = S().LastFrame();
-  const std::size_t released = Shoot(237, 250);
-  const Rect below{235, 375, 30, 65};
-  std::size_t lastSeen = 0, goneAt = 0;
-  const auto deadline = Clock::now() + milliseconds(3000);
-  while (Clock::now() < deadline && goneAt == 0) {
-    // Read before the picture, which takes a while to grab: never later than what it shows.
-    const std::size_t now = RecordedFrames(file_);
-    const Picture frame = S().GameFrame();
-    if (frame.width != kGameWidth) break;
-    if (frame.Changed(before, below) >= 10)
-      lastSeen = now;
-    else if (lastSeen > 0)
-      goneAt = now;
+  // flies it crosses the open ground below the ring, then reaches a ball. The ring's colours are
+  // random: a game whose shot made a run explode, with the chain's sound over the hit, is
+  // started afresh.
+  Shot shot;
+  for (int attempt = 0; attempt < 5 && !shot.alone; ++attempt) {
+    ASSERT_TRUE(S().StartFreshGame());
+    shot = ShootIntoTheRing();
+    if (HasFailure()) return;
   }
-  ASSERT_GT(lastSeen, 0u) << "no shot seen below the ring";
-  ASSERT_GT(goneAt, 0u) << "the shot never left the open ground";
-  std::this_thread::sleep_for(milliseconds(1500));
+  ASSERT_TRUE(shot.alone) << "every shot made a run explode";
 
-  const std::vector<float> hit = HitSound();
-  ASSERT_FALSE(hit.empty());
   const std::vector<float> recorded = Recorded(file_);
-  const Match heard = FindSound(recorded, hit, released - kRate / 4, goneAt + kRate);
+  Match heard;
+  for (const int hits : {1, 2}) {
+    const std::vector<float> hit = HitSound(hits);
+    ASSERT_FALSE(hit.empty());
+    const Match match = FindSound(recorded, hit, shot.released - kRate / 4, shot.goneAt + kRate);
+    // One hit and two at once differ in loudness alone: the count that matches it best.
+    if (hits == 1 || std::fabs(std::log(match.strength)) < std::fabs(std::log(heard.strength)))
+      heard = match;
+  }
   RecordProperty("hit_likeness", std::to_string(heard.likeness));
   EXPECT_GT(heard.likeness, 0.6) << "the hit sound is heard";
   EXPECT_GT(heard.strength, 0.5);
   EXPECT_LT(heard.strength, 1.3);
   // The shot reaches the ring a few frames after it leaves the open ground (on a busy machine
   // the frames come slowly); the device hears what is played at its next block.
-  EXPECT_GE(heard.at + 2 * kBlock, lastSeen) << "heard before the shot arrived";
-  EXPECT_LE(heard.at, goneAt + kRate * 3 / 4) << "heard too late";
+  EXPECT_GE(heard.at + 2 * kBlock, shot.lastSeen) << "heard before the shot arrived";
+  EXPECT_LE(heard.at, shot.goneAt + kRate * 3 / 4) << "heard too late";
 
   // Busy play: shots one after another all round the ring for ten seconds, with the explosions
   // and hits they bring over the music.
