@@ -6,8 +6,8 @@
 
 #include "bench_support.h"
 #include "platform/audio.h"
-#include "platform/audio_limiter.h"
-#include "platform/audio_mixer.h"
+#include "platform/core/audio_limiter.h"
+#include "platform/core/audio_mixer.h"
 #include "shell/startup.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/system.h"
 
 namespace bench {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/audio_mixer.h"
+#include "platform/core/audio_mixer.h"
 #include "platform/graphics.h"
 #include "platform/image_data.h"
 #include "test_support.h"

@@ -6,7 +6,7 @@
 #include "fame/hall_of_fame.h"
 #include "game/state.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "test_support.h"
 

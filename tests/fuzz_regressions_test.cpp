@@ -14,7 +14,7 @@
 #include "game/state.h"
 #include "instructions/instructions.h"
 #include "platform/audio.h"
-#include "platform/audio_ogg.h"
+#include "platform/core/audio_ogg.h"
 #include "platform/image_data.h"
 #include "shell/settings_file.h"
 #include "test_support.h"

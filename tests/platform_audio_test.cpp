@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/audio_mixer.h"
+#include "platform/core/audio_mixer.h"
 #include "platform/backend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/system.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <set>
 
-#include "platform/frame_pacer.h"
-#include "platform/list.h"
+#include "platform/core/frame_pacer.h"
+#include "game/list.h"
 #include "platform/system.h"
 #include "test_support.h"
 

@@ -24,7 +24,7 @@
 #include "game/state.h"
 #include "pixel_types.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/system.h"
 #include "shell/startup.h"
 

@@ -10,7 +10,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/gui.h"
-#include "platform/list.h"
+#include "game/list.h"
 
 // A bullet in flight.
 struct MyBullet {

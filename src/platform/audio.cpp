@@ -12,7 +12,7 @@
 // The audio record (headless::AudioLog) is kept only under the headless back end, so a long game
 // on the SDL back end does not pile one up. StopAudio clears it, together with the channel ids.
 
-#include "audio.h"
+#include "platform/audio.h"
 
 #include <SDL.h>
 
@@ -24,13 +24,13 @@
 #include <cstring>
 #include <vector>
 
-#include "audio_mixer.h"
-#include "audio_ogg.h"
-#include "backend.h"
-#include "headless.h"
-#include "os.h"
-#include "stream.h"
-#include "system.h"
+#include "platform/core/audio_mixer.h"
+#include "platform/core/audio_ogg.h"
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/os/os.h"
+#include "platform/stream.h"
+#include "platform/system.h"
 
 namespace {
 

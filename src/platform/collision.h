@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "graphics.h"
+#include "platform/graphics.h"
 
 // Clears the layers of the mask; a mask of 0 clears every layer.
 void ResetCollisions(unsigned layerMask = 0);

@@ -4,7 +4,7 @@
 #include <random>
 #include <string_view>
 
-#include "platform/os.h"
+#include "platform/os/os.h"
 
 TStream::TStream(std::FILE* file) : file_(file) {
   if (file_) size_ = static_cast<long>(std::max<std::int64_t>(0, os::OpenFileSize(file_)));

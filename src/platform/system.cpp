@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/image_data.h"
-#include "platform/os.h"
+#include "platform/os/os.h"
 #include "platform/stream.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "e2e/game_session.h"
 #include "e2e/screens.h"
-#include "platform/audio_mixer.h"
-#include "platform/audio_ogg.h"
+#include "platform/core/audio_mixer.h"
+#include "platform/core/audio_ogg.h"
 
 namespace e2e {
 namespace {

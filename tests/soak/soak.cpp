@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "game/state.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "shell/startup.h"
 

@@ -15,7 +15,7 @@
 
 #include "game/state.h"
 #include "platform/graphics.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "shell/startup.h"
 

@@ -1,4 +1,4 @@
-#include "platform/screen_boxes.h"
+#include "platform/core/screen_boxes.h"
 
 #include <algorithm>
 

@@ -26,17 +26,17 @@
 #include <set>
 
 #include "platform/backend.h"
-#include "platform/emulated_gpu.h"
-#include "platform/frame_log.h"
-#include "platform/frame_pacer.h"
-#include "platform/headless.h"
+#include "platform/sdl/emulated_gpu.h"
+#include "platform/core/frame_log.h"
+#include "platform/core/frame_pacer.h"
+#include "platform/headless/headless.h"
 #include "platform/image_data.h"
-#include "platform/letterbox.h"
-#include "platform/plain_draw_textures.h"
-#include "platform/screen_boxes.h"
+#include "platform/core/letterbox.h"
+#include "platform/render/plain_draw_textures.h"
+#include "platform/core/screen_boxes.h"
 #include "platform/stream.h"
 #include "platform/system.h"
-#include "platform/window_manager.h"
+#include "platform/sdl/x11.h"
 
 namespace {
 

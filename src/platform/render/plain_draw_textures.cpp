@@ -1,4 +1,4 @@
-#include "platform/plain_draw_textures.h"
+#include "platform/render/plain_draw_textures.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "audio_mixer.h"
+#include "platform/core/audio_mixer.h"
 
 #include <algorithm>
 #include <cmath>

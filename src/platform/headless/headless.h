@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gui.h"
+#include "platform/gui.h"
 
 namespace headless {
 

@@ -16,7 +16,7 @@
 #undef CopyFile
 #undef ReplaceFile
 
-#include "platform/os.h"
+#include "platform/os/os.h"
 
 namespace os {
 

@@ -1,11 +1,11 @@
-#include "platform/frame_log.h"
+#include "platform/core/frame_log.h"
 
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/os.h"
+#include "platform/os/os.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/audio_limiter.h"
+#include "platform/core/audio_limiter.h"
 
 #include <algorithm>
 #include <cmath>

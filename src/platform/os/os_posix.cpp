@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/os.h"
+#include "platform/os/os.h"
 
 namespace os {
 

@@ -1,4 +1,4 @@
-#include "platform/emulated_gpu.h"
+#include "platform/sdl/emulated_gpu.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/os.h"
+#include "platform/os/os.h"
 
 namespace {
 

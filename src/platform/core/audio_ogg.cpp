@@ -1,4 +1,4 @@
-#include "audio_ogg.h"
+#include "platform/core/audio_ogg.h"
 
 #include <algorithm>
 #include <cerrno>

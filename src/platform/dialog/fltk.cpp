@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "platform/backend.h"
-#include "platform/frame_log.h"
-#include "platform/headless.h"
+#include "platform/core/frame_log.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The headless back end's own controls: virtual clock, hooks, scripted input and records.
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 #include <cstdint>
 
 #include "platform/backend.h"
 #include "platform/collision.h"
-#include "platform/frame_pacer.h"
+#include "platform/core/frame_pacer.h"
 #include "platform/image_data.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/window_manager.h"
+#include "platform/sdl/x11.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
