@@ -2,19 +2,19 @@
 // folder of its own for the score file, so a run never touches the player's hall of fame.
 #pragma once
 
+#include <SDL.h>
 #include <stdlib.h>
 #include <time.h>
 
 #include <filesystem>
 #include <string>
 
-#include <SDL.h>
-
 #include "game/state.h"
-#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "support/backends.h"
+#include "support/reset_state.h"
 
 namespace bench {
 
@@ -42,7 +42,7 @@ inline void StopHeadless() {
 inline void StartWindow() {
   StartHeadless();
   headless::Stop();
-  platform_internal::SetHeadless(false);
+  UseSdlBackend();
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   OpenGraphics(false);
@@ -53,7 +53,7 @@ inline void StopWindow() {
   platform_internal::CloseGraphics();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   unsetenv("SDL_VIDEODRIVER");
-  platform_internal::SetHeadless(true);
+  UseHeadlessBackend();
 }
 
 // The time this thread has spent on a processor: the machine is shared, and a figure that

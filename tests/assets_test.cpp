@@ -18,6 +18,7 @@
 
 #include "platform/audio.h"
 #include "platform/core/audio_mixer.h"
+#include "platform/core/image_decode.h"
 #include "platform/graphics.h"
 #include "platform/image_data.h"
 #include "test_support.h"

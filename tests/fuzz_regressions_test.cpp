@@ -15,6 +15,7 @@
 #include "instructions/instructions.h"
 #include "platform/audio.h"
 #include "platform/core/audio_ogg.h"
+#include "platform/core/image_decode.h"
 #include "platform/image_data.h"
 #include "shell/settings_file.h"
 #include "test_support.h"

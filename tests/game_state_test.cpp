@@ -1,4 +1,5 @@
 #include "game/state.h"
+#include "support/reset_state.h"
 #include "test_support.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "game/state.h"
 #include "platform/input.h"
+#include "support/reset_state.h"
 #include "test_support.h"
 
 namespace {

@@ -20,9 +20,9 @@
 
 #include "platform/audio.h"
 #include "platform/core/audio_mixer.h"
-#include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "support/backends.h"
 
 namespace {
 
@@ -706,15 +706,15 @@ class AudioDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::Stop();
-    wasHeadless_ = platform_internal::Headless();
-    platform_internal::SetHeadless(false);
+    was_ = platform_internal::backend;
+    UseSdlBackend();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     rawFile_ = fs::temp_directory_path() /
                ("zirkulon-audio-" + std::to_string(getpid()) + "-" + test->name() + ".raw");
   }
   void TearDown() override {
     platform_internal::StopAudio();
-    platform_internal::SetHeadless(wasHeadless_);
+    platform_internal::UseBackend(*was_);
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
     fs::remove(rawFile_);
@@ -729,7 +729,7 @@ class AudioDeviceTest : public ::testing::Test {
     return true;
   }
 
-  bool wasHeadless_ = false;
+  const Backend* was_ = nullptr;
   fs::path rawFile_;
 };
 

@@ -4,8 +4,8 @@
 
 #include "game/bitmap_text.h"
 #include "game/state.h"
-#include "platform/backend.h"
 #include "platform/input.h"
+#include "support/backends.h"
 #include "test_support.h"
 
 namespace {
@@ -17,7 +17,7 @@ class WindowFramesTest : public TempFolderTest {
   void SetUp() override {
     TempFolderTest::SetUp();
     headless::Stop();
-    platform_internal::SetHeadless(false);
+    UseSdlBackend();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     OpenGraphics(false);
@@ -30,13 +30,13 @@ class WindowFramesTest : public TempFolderTest {
     platform_internal::CloseGraphics();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     unsetenv("SDL_VIDEODRIVER");
-    platform_internal::SetHeadless(true);
+    UseHeadlessBackend();
     TempFolderTest::TearDown();
   }
 
   // The flips that drew their frame since the last call.
   int Drawn() {
-    const int now = platform_internal::DrawnFrameCount();
+    const int now = sdl_backend::DrawnFrameCount();
     const int drawn = now - counted_;
     counted_ = now;
     return drawn;
@@ -158,8 +158,8 @@ TEST_F(WindowFramesTest, ATextKeepsOnlyItsGlyphsOnTheScreen) {
     SetRotation(c.rotation);
     DrawBitmapText(name, c.x, c.y, c.scale);
     // The glyphs that touch the screen, and at most a few more beside them.
-    EXPECT_GE(platform_internal::FrameCallCount(), c.calls);
-    EXPECT_LE(platform_internal::FrameCallCount(), c.calls + 4);
+    EXPECT_GE(sdl_backend::FrameCallCount(), c.calls);
+    EXPECT_LE(sdl_backend::FrameCallCount(), c.calls + 4);
     EXPECT_EQ(GetDrawState().scaleX, c.scale);
     Flip();
   }

@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "play/play_loop.h"
 #include "shell/startup.h"
+#include "support/reset_state.h"
 #include "window_pictures.h"
 
 namespace {
@@ -316,13 +317,13 @@ TEST_F(WindowPicturesTest, DrawingsPartlyDrawnAgainShowWhatTheHeadlessBackEndDra
 
 // In a window: resizes it (and lets the game see that), or tells the game it was uncovered.
 void ResizeWindow(int width, int height) {
-  if (SDL_Window* window = platform_internal::GameWindow()) {
+  if (SDL_Window* window = sdl_backend::GameWindow()) {
     SDL_SetWindowSize(window, width, height);
     platform_internal::WaitForEvents(20);
   }
 }
 void UncoverWindow() {
-  if (SDL_Window* window = platform_internal::GameWindow()) {
+  if (SDL_Window* window = sdl_backend::GameWindow()) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_EXPOSED;

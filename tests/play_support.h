@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "play/play_loop.h"
 #include "shell/startup.h"
+#include "support/reset_state.h"
 #include "test_support.h"
 
 class PlayTest : public HeadlessTest {

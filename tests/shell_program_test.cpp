@@ -10,6 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/settings_file.h"
 #include "shell/startup.h"
+#include "support/reset_state.h"
 #include "test_support.h"
 
 namespace {

@@ -27,6 +27,7 @@
 #include "platform/headless/headless.h"
 #include "platform/system.h"
 #include "shell/startup.h"
+#include "support/reset_state.h"
 
 struct Rgba {
   std::uint8_t r, g, b, a;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "support/backends.h"
 #include "test_support.h"
 
 // One flipped frame's picture, red, green and blue only, hashed.
@@ -51,7 +51,7 @@ inline std::uint64_t HeadlessPicture() {
 
 // What the game window shows: its surface.
 inline std::uint64_t WindowPicture() {
-  SDL_Surface* surface = SDL_GetWindowSurface(platform_internal::GameWindow());
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl_backend::GameWindow());
   if (!surface) return 0;
   const SDL_PixelFormat* format = surface->format;
   const bool xrgb = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 &&
@@ -102,12 +102,12 @@ class PictureRun {
   static std::vector<FramePicture> Window(const Scenes& scenes) {
     std::vector<FramePicture> pictures;
     headless::Stop();
-    platform_internal::SetHeadless(false);
+    UseSdlBackend();
     SavedEnv saved({"SDL_VIDEODRIVER"});
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       ADD_FAILURE() << SDL_GetError();
-      platform_internal::SetHeadless(true);
+      UseHeadlessBackend();
       return pictures;
     }
     OpenGraphics(false);
@@ -118,7 +118,7 @@ class PictureRun {
     });
     platform_internal::CloseGraphics();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    platform_internal::SetHeadless(true);
+    UseHeadlessBackend();
     return pictures;
   }
 };

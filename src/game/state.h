@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/list.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/gui.h"
-#include "game/list.h"
 
 // A bullet in flight.
 struct MyBullet {
@@ -135,5 +135,3 @@ extern TChannel musicChannel, finaleChannel;
 void SetupLevels();
 // Puts every per-game value to its start value before a game.
 void ResetGame();
-// Back to the values before the first game (for running the program again in one process).
-void ResetAllState();

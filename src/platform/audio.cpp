@@ -1,52 +1,30 @@
-// Sounds and channels on our own mixer (audio_mixer.h), fed to an SDL audio device.
-//
-// Three ways to run:
-// - An SDL device: its callback, on SDL's audio thread, mixes the list of live channels. Every
-//   change to that list or to a channel in it happens under the device lock; the callback itself
-//   neither allocates nor frees. Channels that ended are dropped from the list by the game's
-//   thread (when it next starts a channel), never by the callback.
-// - The silent driver, when the SDL back end has no audio device: nothing is mixed, but the
-//   channels move on with the wall clock at every call, so sounds still end in their own time.
-// - The headless back end: nothing moves on in time; a channel plays until it is stopped.
-//
-// The audio record (headless::AudioLog) is kept only under the headless back end, so a long game
-// on the SDL back end does not pile one up. StopAudio clears it, together with the channel ids.
-
+// Sounds and channels on our own mixer (audio_mixer.h), which the back end's audio device plays.
+// Every change to the list of live channels, or to a channel in it, happens under the device's
+// lock; the device's callback mixes them (MixLiveChannels) and neither allocates nor frees.
+// Channels that ended are dropped from the list by the game's thread (when it next starts a
+// channel), never by the callback. Where no device plays them, the back end moves them on with
+// the time that passed (the SDL back end without a device) or not at all (the headless one: a
+// channel plays until it is stopped).
 #include "platform/audio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/core/audio_mixer.h"
 #include "platform/core/audio_ogg.h"
-#include "platform/backend.h"
-#include "platform/headless/headless.h"
-#include "platform/os/os.h"
+#include "platform/internal.h"
 #include "platform/stream.h"
 #include "platform/system.h"
 
+using platform_internal::backend;
+
 namespace {
 
-constexpr int kDeviceRate = 44100;
-constexpr Uint16 kDeviceFrames = 1024;  // about 23 ms a block at 44100 Hz
-
 struct AudioState {
-  SDL_AudioDeviceID device = 0;
-  bool sdlAudio = false;       // we initialised SDL's audio subsystem
-  int rate = kDeviceRate;      // the device's rate; the silent driver keeps time at it too
   std::vector<TChannel> live;  // what the mixer sees; guarded by the device lock
-  MixLimiter limiter;          // the audio thread's alone
   int nextChannelId = 1;
-  bool silentClockRunning = false;
-  std::chrono::steady_clock::time_point silentClock;
-  std::vector<headless::AudioEvent> log;
 };
 
 // Never destroyed: an audio thread still running while the program exits must not find the
@@ -58,47 +36,18 @@ AudioState& State() {
 
 class DeviceLock {
  public:
-  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
-    if (device_) SDL_LockAudioDevice(device_);
-  }
-  ~DeviceLock() {
-    if (device_) SDL_UnlockAudioDevice(device_);
-  }
+  DeviceLock() { backend->lockAudio(true); }
+  ~DeviceLock() { backend->lockAudio(false); }
   DeviceLock(const DeviceLock&) = delete;
   DeviceLock& operator=(const DeviceLock&) = delete;
-
- private:
-  SDL_AudioDeviceID device_;
 };
 
-void SDLCALL MixCallback(void* userdata, Uint8* stream, int length) {
-  auto& state = *static_cast<AudioState*>(userdata);
-  std::memset(stream, 0, static_cast<std::size_t>(length));
-  const std::size_t frames = static_cast<std::size_t>(length) / (2 * sizeof(float));
-  MixChannels(state.live, state.rate, reinterpret_cast<float*>(stream), frames, state.limiter);
-}
-
-// The silent driver catches up with the wall clock.
 void CatchUp() {
-  AudioState& state = State();
-  if (state.device || platform_internal::Headless()) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (!state.silentClockRunning) {
-    state.silentClockRunning = true;
-    state.silentClock = now;
-    return;
-  }
-  const auto elapsed =
-      std::chrono::duration_cast<std::chrono::microseconds>(now - state.silentClock).count();
-  const auto frames = static_cast<std::uint64_t>(elapsed) * state.rate / 1000000;
-  if (frames == 0) return;
-  AdvanceChannels(state.live, state.rate, frames);
-  state.silentClock += std::chrono::microseconds(frames * 1000000 / state.rate);
+  backend->keepAudioTime();
 }
 
 void Record(const char* op, const std::string& file, int channel, float value) {
-  if (platform_internal::Headless())
-    State().log.push_back({op, file, channel, value, platform_internal::NextRecordSequence()});
+  backend->soundEvent(op, file, channel, value);
 }
 
 TChannel NewChannel(const TSound& sound, bool paused, const char* op) {
@@ -112,7 +61,7 @@ TChannel NewChannel(const TSound& sound, bool paused, const char* op) {
   if (sound->Streamed()) channel->cursor = NewOggCursor(*sound);
   std::vector<TChannel> ended;  // released after the lock, off the audio thread's path
   {
-    DeviceLock lock(state.device);
+    DeviceLock lock;
     for (TChannel& live : state.live)
       if (live->ended) ended.push_back(std::move(live));
     std::erase(state.live, nullptr);
@@ -127,7 +76,7 @@ template <class Change>
 bool ChangeChannel(const TChannel& channel, Change change) {
   if (!channel) return false;
   CatchUp();
-  DeviceLock lock(State().device);
+  DeviceLock lock;
   if (channel->ended) return false;
   change(*channel);
   return true;
@@ -174,73 +123,35 @@ void StopChannel(const TChannel& channel) {
 bool ChannelPlaying(const TChannel& channel) {
   if (!channel) return false;
   CatchUp();
-  DeviceLock lock(State().device);
+  DeviceLock lock;
   return !channel->ended;
 }
 
 namespace platform_internal {
 
 void StartAudio() {
-  AudioState& state = State();
-  if (state.device) return;
-  state.rate = kDeviceRate;
-  state.limiter.gain = 1.0f;
-  state.silentClockRunning = false;
-  if (Headless()) return;
-
-  SDL_AudioSpec want{};
-  want.freq = kDeviceRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = kDeviceFrames;
-  want.callback = MixCallback;
-  want.userdata = &state;
-  SDL_AudioSpec have{};
-  {
-    // Without a sound device the sound system's own libraries list every step that failed on
-    // the standard error stream; the one line below tells the player all that matters.
-    const int standardError = os::SilenceStandardError();
-    state.sdlAudio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    // SDL converts to whatever the hardware wants, except the rate: the mixer resamples to it.
-    if (state.sdlAudio)
-      state.device =
-          SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    os::RestoreStandardError(standardError);
-  }
-  if (!state.sdlAudio) {
-    std::fprintf(stderr, "No audio (%s); the game runs silent.\n", SDL_GetError());
-    return;
-  }
-  if (!state.device) {
-    std::fprintf(stderr, "No audio device (%s); the game runs silent.\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    state.sdlAudio = false;
-    return;
-  }
-  state.rate = have.freq > 0 ? have.freq : kDeviceRate;
-  SDL_PauseAudioDevice(state.device, 0);
+  backend->openAudio();
 }
 
 void StopAudio() {
   AudioState& state = State();
   std::vector<TChannel> channels;
   {
-    DeviceLock lock(state.device);
+    DeviceLock lock;
     for (const TChannel& channel : state.live) channel->ended = true;
     channels.swap(state.live);
   }
-  if (state.device) SDL_CloseAudioDevice(state.device);
-  state.device = 0;
-  if (state.sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  state.sdlAudio = false;
-  state.silentClockRunning = false;
+  backend->closeAudio();
   state.nextChannelId = 1;
-  std::vector<headless::AudioEvent>().swap(state.log);
   // The channels (and the sounds only they held) go here, after the device thread has stopped.
 }
 
-}  // namespace platform_internal
-
-const std::vector<headless::AudioEvent>& headless::AudioLog() {
-  return State().log;
+void MixLiveChannels(float* stereo, std::size_t frames, int rate, MixLimiter& limiter) {
+  MixChannels(State().live, rate, stereo, frames, limiter);
 }
+
+void AdvanceLiveChannels(std::uint64_t frames, int rate) {
+  AdvanceChannels(State().live, rate, frames);
+}
+
+}  // namespace platform_internal

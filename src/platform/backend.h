@@ -1,75 +1,65 @@
-// Shared between the platform's own files: which back end runs, and hooks between modules.
+// What a back end does for the platform's shared files, as one table, and the call that chooses
+// one. The SDL back end (sdl/) is the real one and runs unless another is chosen; the headless
+// one (headless/) serves the tests. The shared files go through the table for everything that
+// differs and never ask which back end runs.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
-struct SDL_Window;
-struct ImageData;
+#include "platform/graphics.h"
+
+struct DialogKit;
+struct Placement;
+
+struct Backend {
+  // Start-up, after the shared input is reset and before the audio starts; the folder that
+  // StartPlatform makes the working directory (empty: none).
+  void (*start)();
+  std::string (*programFolder)();
+  // Milliseconds on the back end's clock (32 bits that wrap), and a sleep on it.
+  int (*clock)();
+  void (*sleep)(int milliseconds);
+  // Hands the window system's pending events to the shared input; waits for the next one, or
+  // until the time is up, and hands over what came.
+  void (*pumpEvents)();
+  void (*waitForEvents)(int milliseconds);
+  // The 640x480 screen: opened (full screen or a window), closed, whether it is open; one drawing
+  // call under its state; the flip; the frame so far as RGBA bytes, row by row.
+  void (*openScreen)(bool fullScreen);
+  void (*closeScreen)();
+  bool (*screenOpen)();
+  void (*draw)(const TImage& image, const Placement& where, const DrawState& state);
+  void (*flip)();
+  void (*readScreen)(std::uint8_t* rgba);
+  // The game window's caption, its icon (false when there is no game window), the pointer hidden.
+  void (*setTitle)(const std::string& title);
+  bool (*setWindowIcon)(const unsigned char* rgba, int width, int height);
+  void (*hidePointer)();
+  // An image was loaded (its textures are made here), or drawn whole by DrawImage.
+  void (*imageLoaded)(ImageData& image);
+  void (*imageDrawn)(const ImageData& image);
+  // The audio device: opened, closed, and locked while the channels it mixes change. Keeping
+  // time moves the channels on with the time that passed where no device moves them.
+  void (*openAudio)();
+  void (*closeAudio)();
+  void (*lockAudio)(bool locked);
+  void (*keepAudioTime)();
+  // A sound's load, play, cue, volume, pause, unpause or stop, for a back end that keeps them.
+  void (*soundEvent)(const char* op, const std::string& file, int channel, float value);
+  // The start-up dialog's kit.
+  const DialogKit& (*dialog)();
+  // The program's end with the status, and its stop for a fatal error: neither comes back, but
+  // a back end may leave by an exception.
+  void (*end)(int status);
+  void (*fail)(const std::string& message);
+};
 
 namespace platform_internal {
 
-bool Headless();
-void SetHeadless(bool on);
-
-// Processes pending window-system events (SDL back end); nothing under the headless back end.
-void PumpEvents();
-// Waits until the window system has an event, or the time is up, and processes what came (SDL
-// back end); returns at once under the headless back end.
-void WaitForEvents(int milliseconds);
-
-// Audio back end life.
-void StartAudio();
-void StopAudio();
-
-// Graphics.
-void CloseGraphics();
-SDL_Window* GameWindow();
-// Turns a position in the window into one on the 640x480 screen.
-void WindowToScreen(int& x, int& y);
-// Shows the last flipped frame again (the window was uncovered or resized).
-void PresentLastFrame();
-// Switches the game window between full screen and a window (Alt+Enter, F11); coming back, the
-// window has its size from before.
-void SwitchFullScreen();
-// Sets the game window's icon from RGBA pixels.
-void SetGameWindowIcon(const unsigned char* rgba, int width, int height);
-// The flips so far (both back ends).
-int FlipCount();
-// The flips that drew and showed their frame (SDL back end); a frame exactly like the one on
-// screen is not drawn again.
-int DrawnFrameCount();
-// The drawing calls this frame has kept so far for its flip (SDL back end).
-std::size_t FrameCallCount();
-// Called by Flip under the headless back end, after the frame is complete.
-void HeadlessFlipped();
-void RecordImageLoad(const ImageData& image);
-void NoteImageDrawn(const ImageData& image);
-// Numbers the headless records of images and sounds in one sequence.
-int NextRecordSequence();
-// The headless back end was told to draw nothing.
-bool DrawingOff();
-// Empty unless a test chose the program's folder.
-const std::string& ProgramFolderOverride();
-
-// Input.
-void ResetInput();
-void InjectKey(int key, bool down, bool autoRepeat);
-void InjectChar(int code);
-void InjectMouseMove(int x, int y);
-void InjectMouseButton(int button, bool down);
-void InjectCloseRequest();
-void InjectTermination();
-void InjectFocusChange(bool lost);
-bool TerminationRequested();
-
-// GUI.
-void SetGuiWindowIcon(const unsigned char* rgba, int width, int height);
-void ResetGui();
-
-// The headless back end's virtual clock.
-void ResetClock();
-int VirtualClock();
-void HeadlessDelay(int milliseconds);
+// The back end in use.
+extern const Backend* backend;
+// Chooses the back end for everything from now on.
+void UseBackend(const Backend& chosen);
 
 }  // namespace platform_internal

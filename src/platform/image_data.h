@@ -1,11 +1,12 @@
-// What the platform's own files know of an image.
+// What the platform's own files know of an image. Its textures belong to the renderer that
+// draws it (render/draw.cpp).
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct SDL_Texture;
 
 struct ImageData {
   std::string path;
@@ -32,20 +33,3 @@ struct ImageData {
     return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3];
   }
 };
-
-namespace platform_internal {
-
-struct DecodedPixels {
-  int width = 0;
-  int height = 0;
-  bool hasAlpha = false;
-  std::vector<std::uint8_t> rgba;
-};
-
-// Decodes a PNG or JPEG file (told apart by their first bytes). Empty pixels and an error text
-// on failure.
-DecodedPixels DecodeImageFile(const std::string& path, std::string& error);
-// Decodes the first image of an .ico file (32-bit bitmap or PNG); empty on failure.
-DecodedPixels DecodeIconFile(const std::string& path);
-
-}  // namespace platform_internal

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/image_decode.h"
 #include "platform/image_data.h"
 
 namespace e2e {

@@ -18,6 +18,6 @@ gtest_discover_tests(
 
 # scripts/screenshots runs it to make the README's pictures.
 add_executable(zirkulon_screenshots ${CMAKE_SOURCE_DIR}/tools/screenshots/screenshots.cpp)
-target_link_libraries(zirkulon_screenshots PRIVATE zirkulon_game)
+target_link_libraries(zirkulon_screenshots PRIVATE zirkulon_test_support)
 add_dependencies(zirkulon_screenshots assets)
 zirkulon_sanitize(zirkulon_screenshots)

@@ -18,6 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "shell/startup.h"
+#include "support/reset_state.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
-#include "platform/image_data.h"
+#include "platform/core/image_decode.h"
 
 namespace platform_internal {
 namespace {

@@ -1,28 +1,19 @@
-// The start-up dialog's GUI kit in a browser page. The page shows the dialog itself, with the
-// same texts, before the program starts (Play is the gesture that lets the page start the sound
-// and the browser's full screen), and hands the player's answer to the program: the label of the
+// The start-up dialog's kit in a browser page. The page shows the dialog itself, with the same
+// texts, before the program starts (Play is the gesture that lets the page start the sound and
+// the browser's full screen), and hands the player's answer to the program: the label of the
 // chosen radio button, or nothing, and the labels of the ticked check boxes. Waiting for the
 // dialog's next event gives that answer as the clicks it stands for.
 #include <emscripten.h>
 
 #include <cstdio>
-#include <map>
-#include <vector>
+#include <string>
 
-#include "platform/backend.h"
-#include "platform/gui.h"
+#include "platform/dialog/kit.h"
+
+using platform_internal::Gadgets;
 
 namespace {
 
-struct GadgetInfo {
-  std::string kind;
-  std::string label;
-  Gadget parent;
-  bool selected = false;
-};
-
-std::map<Gadget, GadgetInfo> gadgets;
-Gadget nextGadget = 1;
 bool answered = false;
 
 // The label of the screen mode chosen on the page (Module.screenMode), cut to the buffer's size;
@@ -47,86 +38,42 @@ bool TickedOnPage(const std::string& label) {
   return lines.find("\n" + label + "\n") != std::string::npos;
 }
 
-Gadget AddGadget(const std::string& kind, const std::string& label, Gadget parent) {
-  const Gadget id = nextGadget++;
-  gadgets[id] = {kind, label, parent};
-  return id;
-}
-
-}  // namespace
-
-Gadget CreateGuiWindow(const std::string& title, int, int) {
-  return AddGadget("window", title, 0);
-}
-
-Gadget CreatePanel(const std::string& label, int, int, int, int, Gadget parent) {
-  return AddGadget("panel", label, parent);
-}
-
-Gadget CreateRadioButton(const std::string& label, int, int, int, int, Gadget parent) {
-  return AddGadget("radio", label, parent);
-}
-
-Gadget CreateCheckBox(const std::string& label, int, int, int, int, Gadget parent) {
-  return AddGadget("check", label, parent);
-}
-
-Gadget CreatePushButton(const std::string& label, int, int, int, int, Gadget parent) {
-  return AddGadget("button", label, parent);
-}
-
-// The page shows the tooltips.
-void SetGadgetTooltip(Gadget, const std::string&) {}
+// The page shows the gadgets, their tooltips and its own icon; the records hold their state.
+void Nothing(Gadget) {}
+void NoIcon(const unsigned char*, int, int) {}
 
 // The page's answer comes once: the chosen radio button, then Play. Any later wait is a close.
-GuiEvent WaitGuiEvent() {
+GuiEvent Wait(void (*)()) {
   if (answered) return {GuiEventKind::kWindowClose, 0};
   answered = true;
   const std::string mode = ChosenMode();
   bool found = mode.empty();
-  for (auto& [id, info] : gadgets)
-    if (info.kind == "radio" && info.label == mode) found = info.selected = true;
-  for (auto& [id, info] : gadgets)
-    if (info.kind == "check") info.selected = TickedOnPage(info.label);
+  for (auto& [id, record] : Gadgets())
+    if (record.kind == "radio" && record.label == mode) found = record.selected = true;
+  for (auto& [id, record] : Gadgets())
+    if (record.kind == "check") record.selected = TickedOnPage(record.label);
   // A page whose texts no longer match the program's must not pass for a choice of a window.
   if (!found) std::fprintf(stderr, "The start-up dialog has no screen mode \"%s\"\n", mode.c_str());
-  for (const auto& [id, info] : gadgets)
-    if (info.kind == "button") return {GuiEventKind::kGadgetAction, id};
+  for (const auto& [id, record] : Gadgets())
+    if (record.kind == "button") return {GuiEventKind::kGadgetAction, id};
   return {GuiEventKind::kWindowClose, 0};
 }
 
-bool ButtonSelected(Gadget button) {
-  auto found = gadgets.find(button);
-  return found != gadgets.end() && found->second.selected;
+bool Selected(Gadget id) {
+  return Gadgets()[id].selected;
 }
 
-// The page's answer replaces what is set before it.
-void SetButtonState(Gadget button, bool selected) {
-  auto found = gadgets.find(button);
-  if (found != gadgets.end()) found->second.selected = selected;
-}
+void Act(GuiEventKind, Gadget) {}
 
-void FreeGadget(Gadget window) {
-  std::vector<Gadget> freed;
-  for (const auto& [id, info] : gadgets) {
-    Gadget top = id;
-    for (auto found = gadgets.find(top); found != gadgets.end() && found->second.parent;
-         found = gadgets.find(top))
-      top = found->second.parent;
-    if (top == window) freed.push_back(id);
-  }
-  for (Gadget id : freed) gadgets.erase(id);
-}
-
-namespace platform_internal {
-
-// The page's icon is the game's icon already.
-void SetGuiWindowIcon(const unsigned char*, int, int) {}
-
-void ResetGui() {
-  gadgets.clear();
-  nextGadget = 1;
+void Reset() {
   answered = false;
 }
 
-}  // namespace platform_internal
+constexpr DialogKit kPageKit = {Nothing, Nothing, Nothing, Wait, Selected,
+                                Act,     Nothing, NoIcon,  Reset};
+
+}  // namespace
+
+const DialogKit& LinkedDialogKit() {
+  return kPageKit;
+}

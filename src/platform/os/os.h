@@ -62,6 +62,9 @@ bool CopyPermissions(const std::string& from, const std::string& to);
 std::string AppDataFolder();
 // The folder the program was started from; empty when it cannot be told.
 std::string ProgramFolder();
+// The program's file name without its folder, which the desktop groups its windows by on X11;
+// empty where it cannot be told, and on Windows.
+std::string ProgramFileName();
 // Makes the folder the working directory; false on failure.
 bool SetWorkingFolder(const std::string& path);
 

@@ -1,5 +1,4 @@
 // The operating-system functions for Linux and other POSIX systems.
-#include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -204,12 +203,31 @@ std::string AppDataFolder() {
   return (home == "/" ? "" : home) + "/.local/share";
 }
 
+namespace {
+
+// The program's own file, from the kernel's link to it; empty where there is none.
+std::string ProgramPath() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? "" : path.string();
+}
+
+}  // namespace
+
 std::string ProgramFolder() {
-  char* base = SDL_GetBasePath();
-  if (!base) return "";
-  std::string folder = base;
-  SDL_free(base);
-  return folder;
+#if defined(__EMSCRIPTEN__)
+  // The browser's file system holds the program's files at its root.
+  return "/";
+#else
+  const std::string path = ProgramPath();
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+#endif
+}
+
+std::string ProgramFileName() {
+  const std::string path = ProgramPath();
+  return path.substr(path.rfind('/') + 1);
 }
 
 bool SetWorkingFolder(const std::string& path) {

@@ -316,6 +316,11 @@ std::string ProgramFolder() {
   return Utf8(path.substr(0, slash + 1));
 }
 
+// Windows finds a window's program by itself; the dialog's windows keep FLTK's own class there.
+std::string ProgramFileName() {
+  return "";
+}
+
 bool SetWorkingFolder(const std::string& path) {
   const std::wstring wide = Wide(path);
   return !wide.empty() && SetCurrentDirectoryW(wide.c_str()) != 0;

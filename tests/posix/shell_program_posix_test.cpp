@@ -4,6 +4,7 @@
 #include "platform/gui.h"
 #include "platform/input.h"
 #include "shell/startup.h"
+#include "support/reset_state.h"
 #include "test_support.h"
 
 namespace {

@@ -1,0 +1,43 @@
+// What the platform's shared files offer the back ends and each other.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct MixLimiter;
+
+namespace platform_internal {
+
+// Input, as the window system (or a test's script) delivers it.
+void ResetInput();
+void InjectKey(int key, bool down, bool autoRepeat);
+void InjectChar(int code);
+void InjectMouseMove(int x, int y);
+void InjectMouseButton(int button, bool down);
+void InjectCloseRequest();
+void InjectTermination();
+void InjectFocusChange(bool lost);
+bool TerminationRequested();
+// Processes pending window-system events; waits for the next one, or until the time is up.
+void PumpEvents();
+void WaitForEvents(int milliseconds);
+
+// Graphics.
+void CloseGraphics();
+// The flips since the screen opened.
+int FlipCount();
+
+// Audio.
+void StartAudio();
+void StopAudio();
+// Mixes the live channels into `frames` stereo frames of silence at the device's rate; for the
+// audio device's callback, which holds the device lock.
+void MixLiveChannels(float* stereo, std::size_t frames, int rate, MixLimiter& limiter);
+// Moves the live channels on by `frames` frames at the rate, as a device would that plays them.
+void AdvanceLiveChannels(std::uint64_t frames, int rate);
+
+// The start-up dialog.
+void SetGuiWindowIcon(const unsigned char* rgba, int width, int height);
+void ResetGui();
+
+}  // namespace platform_internal
