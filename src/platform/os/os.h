@@ -78,6 +78,12 @@ std::int64_t ProcessCpuTime();
 // a container); true wherever that cannot be told.
 bool GpuDeviceVisible();
 
+// Writes the text to the standard output, or with `error` to the standard error, as
+// WriteToTerminal (system.h) says; false when not all of it got there.
+bool WriteToTerminal(const std::string& text, bool error);
+// Whether the system keeps manual pages.
+bool HasManualPages();
+
 // From here on, what is written to the standard error stream goes nowhere, until
 // RestoreStandardError(the value returned); -1 when nothing changed.
 int SilenceStandardError();

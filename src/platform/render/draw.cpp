@@ -206,6 +206,16 @@ void Close() {
   target = Target{};
 }
 
+void RemakeTextures() {
+  for (ImageData* image : LiveImages()) {
+    if (image->texture) SDL_DestroyTexture(image->texture);
+    if (image->maskTexture) SDL_DestroyTexture(image->maskTexture);
+    image->texture = image->maskTexture = nullptr;
+    MakeTextures(*image);
+  }
+  ForgetPlainDrawTextures(nullptr, true);
+}
+
 SDL_Renderer* Renderer() {
   return target.renderer;
 }

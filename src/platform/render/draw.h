@@ -19,6 +19,9 @@ void Open(SDL_Renderer* renderer, bool plainDraws, Uint32 frameFormat);
 void Close();
 SDL_Renderer* Renderer();
 
+// Makes every image's textures again, after the renderer lost them all (a lost device).
+void RemakeTextures();
+
 // Makes the image's textures while a renderer is open: a refusal stops the program at the load,
 // not later in play.
 void MakeTextures(ImageData& image);

@@ -101,6 +101,10 @@ void FlipFrame();
 void ShowFrame();
 // Shows the last flipped frame again (the window was uncovered or resized).
 void PresentLastFrame();
+// Draws the last flipped frame whole and shows it again after the renderer lost what its
+// render-target textures held (and, with `texturesLost`, every texture): SDL's direct3d renderer
+// rebuilds its device on a resize, a switch of the screen mode or a lost device.
+void RestoreAfterRendererReset(bool texturesLost);
 // Draws the parts of the frame that differ from the frame on screen, and shows them.
 void DrawAndShowFrame();
 

@@ -5,6 +5,7 @@
 // window. The texture also lets the window be repainted while the game waits without flipping,
 // also after a resize or a switch between full screen and the window. Flips are paced to 60 a
 // second, and a screen that stays still waits for the window system instead.
+#include <string>
 #include <vector>
 
 #include "platform/core/frame_log.h"
@@ -12,6 +13,7 @@
 #include "platform/internal.h"
 #include "platform/render/draw.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/system.h"
 
 namespace sdl_backend {
 namespace {
@@ -175,6 +177,24 @@ void PresentLastFrame() {
   if (!screen.window || !screen.renderer || !screen.shownKnown) return;
   TextureTakesShownFrame();
   ShowFrame();
+}
+
+void RestoreAfterRendererReset(bool texturesLost) {
+  if (!screen.window || !screen.renderer) return;
+  if (texturesLost) {
+    render::RemakeTextures();
+    // The enlarged copy is made afresh from the frame at the next showing.
+    if (screen.enlarged) SDL_DestroyTexture(screen.enlarged);
+    screen.enlarged = nullptr;
+    screen.enlargedBy = 0;
+    SDL_DestroyTexture(screen.frame);
+    screen.frame = SDL_CreateTexture(screen.renderer, screen.frameFormat, SDL_TEXTUREACCESS_TARGET,
+                                     kScreenWidth, kScreenHeight);
+    if (!screen.frame) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
+  }
+  // The texture no longer holds the frame on screen: it is drawn whole from its calls.
+  screen.shownInTexture = false;
+  PresentLastFrame();
 }
 
 }  // namespace sdl_backend
