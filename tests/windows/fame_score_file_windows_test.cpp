@@ -51,17 +51,20 @@ TEST_F(FameFileTest, ASaveThroughASymbolicLinkUpdatesWhereItLeadsAndKeepsTheLink
     fs::remove_all(synced);
     fs::create_directories(folder_);
     fs::create_directories(synced);
-    WriteFileBytes(table, Bytes(kDefaults));
+    WriteFileBytes(table, Bytes(kOther));
     for (const auto& [link, target] : c.links) {
+      // Wine's CreateSymbolicLinkW answers yes and makes nothing.
       if (!CreateSymbolicLinkW(link.wstring().c_str(), target.wstring().c_str(),
-                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
-        GTEST_SKIP() << "no symbolic links here: error " << GetLastError();
+                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+          !(GetFileAttributesW(link.wstring().c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) ||
+          GetFileAttributesW(link.wstring().c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "this system makes no symbolic links here";
     }
     LoadHallOfFame();
-    ASSERT_EQ(Table(), kDefaults) << "read through the link";
-    SetTable(kOther);
+    ASSERT_EQ(Table(), kOther) << "read through the link";
+    SetTable(kBefore);
     SaveHallOfFame();
-    EXPECT_EQ(ReadFileBytes(table), Bytes(kOther));
+    EXPECT_EQ(ReadFileBytes(table), Bytes(kBefore));
     for (const auto& [link, target] : c.links) {
       const DWORD attributes = GetFileAttributesW(link.wstring().c_str());
       EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);

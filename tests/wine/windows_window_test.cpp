@@ -3,6 +3,7 @@
 // instructions page, in play and in the pause. Direct3D empties the frame it keeps whenever it
 // rebuilds its device for a new size; each time the whole picture must be back at once, not only
 // what changes from frame to frame.
+#include <algorithm>
 #include <thread>
 
 #include "e2e/screens.h"
@@ -21,14 +22,18 @@ class WindowChangesTest : public WineFixture {
  protected:
   void SetUp() override { StartWineSession(Desktop::kWindowManager, kPlayer); }
 
-  // The picture is the one before the change: all of it for a still screen (but for the soft
-  // edges of scaling), the still parts for a game in play.
-  static bool WholeAgain(const Picture& frame, const Picture& before, bool inPlay) {
-    if (!inPlay) return frame.Changed(before, kWholeGame) <= kGamePixels / 50;
+  // How much of the picture differs from the one before the change, in hundredths: all of it
+  // for a still screen, the still parts for a game in play. A scaled picture differs a little
+  // at every edge (up to about 7 for the instructions' small letters); a lost frame, whose
+  // background stays black, by far more.
+  static int DiffersFrom(const Picture& frame, const Picture& before, bool inPlay) {
+    if (!inPlay) return frame.Changed(before, kWholeGame) * 100 / kGamePixels;
+    int most = 0;
     for (const Rect& part : kStillPlayParts)
-      if (frame.Changed(before, part) > part.w * part.h / 50) return false;
-    return true;
+      most = std::max(most, frame.Changed(before, part) * 100 / (part.w * part.h));
+    return most;
   }
+  static constexpr int kMostDiffering = 15;
 
   // Waits for the game window's client area to pass the check.
   bool WindowBecomes(const std::function<bool(const WindowBox&)>& check) {
@@ -69,8 +74,9 @@ class WindowChangesTest : public WineFixture {
         (there ? change.there : change.back)();
         ASSERT_TRUE(WindowBecomes(there ? larger : windowed)) << S().X().DescribeWindows();
         EXPECT_TRUE(S().WaitForFrame(
-            [&](const Picture& f) { return WholeAgain(f, before, inPlay); }, kReactLimit))
-            << S().LastFrame().Changed(before, kWholeGame) << " pixels differ";
+            [&](const Picture& f) { return DiffersFrom(f, before, inPlay) <= kMostDiffering; },
+            kReactLimit))
+            << DiffersFrom(S().LastFrame(), before, inPlay) << "% of the picture differs";
       }
     }
   }

@@ -124,7 +124,10 @@ void StateSet(Gadget id) {
 GuiEvent Wait(void (*whileWaiting)()) {
   for (auto& [id, record] : Gadgets()) {
     auto* widget = static_cast<Fl_Widget*>(record.widget);
-    if (record.kind == "window" && widget && !widget->visible()) widget->show();
+    if (record.kind == "window" && widget && !widget->visible()) {
+      widget->show();
+      os::LeaveOnlyTheCloseButton(record.label);
+    }
   }
   while (pendingEvents.empty()) {
     if (platform_internal::TerminationRequested()) return {GuiEventKind::kAppTerminate, 0};

@@ -261,6 +261,9 @@ bool GpuDeviceVisible() {
 #endif
 }
 
+// The window manager draws the title bar.
+void LeaveOnlyTheCloseButton(const std::string&) {}
+
 bool WriteToTerminal(const std::string& text, bool error) {
   std::FILE* stream = error ? stderr : stdout;
   // A full disk or a closed pipe shows only at the flush.

@@ -404,6 +404,31 @@ bool GpuDeviceVisible() {
   return true;
 }
 
+// Minimise and maximise buttons take about 90 of a 220-pixel dialog's width, which cut its title
+// off after a few letters.
+void LeaveOnlyTheCloseButton(const std::string& title) {
+  struct Search {
+    std::wstring title;
+    HWND found;
+  } search{Wide(title), nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        wchar_t text[256] = {};
+        GetWindowTextW(window, text, 256);
+        if (search->title != text) return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (!search.found) return;
+  const LONG_PTR style = GetWindowLongPtrW(search.found, GWL_STYLE);
+  SetWindowLongPtrW(search.found, GWL_STYLE, style & ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  SetWindowPos(search.found, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // A program with windows gets standard handles only when its starter redirected them (to a file
 // or a pipe); started from a command prompt or PowerShell it has none, and writes to the
 // starter's console. UTF-8 goes to a file or pipe as it is, and to a console as UTF-16.
