@@ -70,7 +70,7 @@ TEST_F(InputTest, AskedInputTableMarksWhatWasAskedUntilCleared) {
   KeyDown(kKeyP);
   KeyHit(0);
   KeyHit(100000);
-  EXPECT_EQ(marked(), (std::vector<int>{kKeyP, kKeySpace}));
+  EXPECT_EQ(marked(), (std::vector<int>{kKeySpace, kKeyP}));
   std::fill_n(asked, kAskedInputSize, 0);
   for (auto ask : {+[] { MouseX(); }, +[] { MouseY(); }, +[] { MouseDown(1); }}) {
     ask();

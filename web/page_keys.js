@@ -181,7 +181,11 @@ window.ZirkulonKeys = (() => {
   // The buttons -------------------------------------------------------------------------------
 
   for (const button of buttons) {
-    button.addEventListener("click", () => press(button.dataset.key));
+    // The focus leaves the button, or a keyboard's Space or Return would press it again.
+    button.addEventListener("click", () => {
+      button.blur();
+      press(button.dataset.key);
+    });
   }
   // Space switches the title's page, whether from its button or a keyboard.
   window.addEventListener("keydown", (event) => {

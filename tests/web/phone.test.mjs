@@ -359,19 +359,23 @@ describe("the page's keys for each screen, on a phone", () => {
   });
 
   // The keys a screen asks for: 0 the typed characters, 1 the mouse, else key codes.
+  // Each screen: the keys it asks for, what a tap presses, the keys shown and what each presses
+  // (the page switch aside).
   const kScreens = [
     { screen: "title", asked: [27, 32, 13, 112], tap: "Enter",
-      keys: ["Instructions", "Reset the hall of fame", "Back to the start"] },
+      keys: ["Instructions", "Reset the hall of fame", "Back to the start"], presses: ["F1", "Escape"] },
     { screen: "reset question", asked: [27, 32, 13, 112, 89, 78], tap: "Enter",
-      keys: ["Instructions", "Yes, reset", "No", "Back to the start"] },
+      keys: ["Instructions", "Yes, reset", "No", "Back to the start"], presses: ["KeyY", "KeyN", "Escape"] },
     { screen: "name entry", asked: [27, 32, 13, 112, 0], tap: null,
-      keys: ["Tap to type your name", "Done", "Instructions", "Back to the start"] },
-    { screen: "play", asked: [27, 80, 1], tap: null, keys: ["Pause", "Leave"] },
-    { screen: "pause", asked: [80], tap: null, keys: ["Resume"] },
-    { screen: "level end", asked: [32, 27], tap: "Space", keys: [] },
-    { screen: "congratulations", asked: [27, 13], tap: "Enter", keys: [] },
+      keys: ["Tap to type your name", "Done", "Instructions", "Back to the start"],
+      presses: ["Enter", "Escape"] },
+    { screen: "play", asked: [27, 80, 1], tap: null, keys: ["Pause", "Leave"], presses: ["KeyP", "Escape"] },
+    { screen: "pause", asked: [80], tap: null, keys: ["Resume"], presses: ["KeyP"] },
+    { screen: "level end", asked: [32, 27], tap: "Space", keys: [], presses: [] },
+    { screen: "congratulations", asked: [27, 13], tap: "Enter", keys: [], presses: [] },
   ];
-  for (const { screen, asked, tap, keys } of kScreens) {
+  const kCodes = { Enter: 13, Space: 32, Escape: 27, F1: 112, KeyP: 80, KeyY: 89, KeyN: 78 };
+  for (const { screen, asked, tap, keys, presses } of kScreens) {
     it(`on the ${screen}, a tap presses ${tap || "no key"} and the keys are ${keys.join(", ") || "none"}`, async () => {
       await s.page.evaluate((codes) => {
         window.asked.fill(0);
@@ -382,13 +386,35 @@ describe("the page's keys for each screen, on a phone", () => {
       await s.tap(320, 240);
       await sleep(200);
       const pressed = (await s.page.evaluate(() => window.given)).filter((key) => key.startsWith("keydown"));
-      const codes = { Enter: "keydown:Enter:13", Space: "keydown:Space:32" };
-      assert.deepEqual(pressed, tap ? [codes[tap]] : []);
+      assert.deepEqual(pressed, tap ? [`keydown:${tap}:${kCodes[tap]}`] : []);
       if (screen === "name entry") {
         assert.equal(await s.page.evaluate(() => document.activeElement?.id), "name", "the keyboard's field");
       }
+
+      await s.page.evaluate(() => { window.given = []; });
+      for (const button of await s.page.$$("#keys button:not([hidden]):not(#switch)")) {
+        const box = await button.boundingBox();
+        await s.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      }
+      await sleep(200);
+      const given = await s.page.evaluate(() => window.given);
+      assert.deepEqual(given.filter((key) => key.startsWith("keydown")),
+        presses.map((key) => `keydown:${key}:${kCodes[key]}`), "the buttons' keys");
+      assert.equal(given.filter((key) => key.startsWith("keyup")).length, presses.length, "each let go");
     });
   }
+
+  it("names the title's other page on its switch, also when Space comes from a keyboard", async () => {
+    await s.page.evaluate(() => {
+      window.asked.fill(0);
+      for (const code of [27, 32, 13, 112]) window.asked[code] = 1;
+    });
+    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
+    await s.tapElement("#switch");
+    await waitForKeys(s, ["Hall of fame", "Reset the hall of fame", "Back to the start"]);
+    await s.page.keyboard.press("Space");
+    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
+  });
 
   it("gives the game the letters of the name field, as it changes, and Backspaces", async () => {
     await s.page.evaluate(() => {
