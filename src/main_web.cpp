@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fame/score_file.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "shell/startup.h"
 
@@ -50,9 +51,24 @@ EM_JS(void, ShowAskedInputToPage, (unsigned char* table, int size), {
   };
 });
 
+// Gives the page Module.addFile, which puts a file it fetched after the start into the program's
+// folders, and adds those it has already (Module.laterFiles, a Map of paths to bytes).
+EM_JS(void, TakeLaterFilesFromPage, (), {
+  Module["addFile"] = function(path, bytes) {
+    FS.mkdirTree(path.substring(0, path.lastIndexOf("/")) || "/");
+    FS.writeFile(path, bytes);
+  };
+  (Module["laterFiles"] || new Map()).forEach(function(bytes, path) {
+    Module["addFile"](path, bytes);
+  });
+});
+
 }  // namespace
 
 int main() {
+  // The congratulations' music comes after the start (web/CMakeLists.txt).
+  OpenStreamedSoundsWhenPlayed(true);
+  TakeLaterFilesFromPage();
   ShowAskedInputToPage(AskedInput(), kAskedInputSize);
   const std::string folder = ScoreFolder();
   if (!folder.empty()) MountLastingFolder(folder.c_str());

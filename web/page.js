@@ -119,6 +119,30 @@
     showMessage(`Zirkulon could not be loaded: ${error.message}`);
   });
 
+  // Files the program needs only later in a game (the congratulations' music), fetched once the
+  // rest is here and handed to every run, at its start or as they arrive. One that cannot be
+  // fetched is handed over empty: the program stops naming it when it needs it.
+  const kLaterFiles = ["music/tacky_background_music.ogg"];
+  const laterFiles = new Map();
+  function addLaterFile(file, bytes) {
+    laterFiles.set(`/${file}`, bytes);
+    if (program && program.addFile) program.addFile(`/${file}`, bytes);
+  }
+  ready.then(() => {
+    for (const file of kLaterFiles) {
+      fetch(file)
+        .then((response) => {
+          if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+          return response.arrayBuffer();
+        })
+        .then((bytes) => addLaterFile(file, new Uint8Array(bytes)))
+        .catch((error) => {
+          console.error(`Zirkulon: ${error.message}`);
+          addLaterFile(file, new Uint8Array(0));
+        });
+    }
+  }).catch(() => {});
+
   // The canvas ---------------------------------------------------------------------------------
 
   // The room for the picture: the page within the screen's safe area, less the on-screen keys
@@ -253,6 +277,7 @@
         return {};
       },
       getPreloadedPackage: () => files.data,
+      laterFiles,
       print: (text) => console.log(text),
       printErr(text) {
         lastError = text;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "audio_mixer.h"
@@ -48,6 +49,8 @@ struct AudioState {
   std::chrono::steady_clock::time_point silentClock;
   std::vector<headless::AudioEvent> log;
 };
+
+bool openStreamedWhenPlayed = false;
 
 // Never destroyed: an audio thread still running while the program exits must not find the
 // channel list gone. StopAudio empties it.
@@ -101,8 +104,21 @@ void Record(const char* op, const std::string& file, int channel, float value) {
     State().log.push_back({op, file, channel, value, platform_internal::NextRecordSequence()});
 }
 
+// A streamed sound loaded before its file was there opens at its first play, once the file is.
+void OpenWhenPlayed(SoundData& sound) {
+  if (!sound.openedWhenPlayed) return;
+  const std::string file = PlatformPath(sound.path);
+  std::error_code error;
+  while (!std::filesystem::exists(file, error) && !platform_internal::TerminationRequested())
+    Delay(10);
+  sound.openedWhenPlayed = false;
+  const std::string failure = OpenOggStream(file, sound);
+  if (!failure.empty()) FatalError("Could not load the sound \"" + sound.path + "\": " + failure);
+}
+
 TChannel NewChannel(const TSound& sound, bool paused, const char* op) {
   if (!sound) return nullptr;
+  OpenWhenPlayed(*sound);
   CatchUp();
   AudioState& state = State();
   auto channel = std::make_shared<ChannelData>();
@@ -139,11 +155,22 @@ TSound LoadSound(const std::string& path, int flags) {
   auto sound = std::make_shared<SoundData>();
   sound->path = path;
   sound->loop = (flags & kLoopSound) != 0;
+  std::error_code missing;
+  if ((flags & kStreamSound) && openStreamedWhenPlayed &&
+      !std::filesystem::exists(PlatformPath(path), missing)) {
+    sound->openedWhenPlayed = true;
+    Record("load", path, 0, 0);
+    return sound;
+  }
   const std::string error = (flags & kStreamSound) ? OpenOggStream(PlatformPath(path), *sound)
                                                    : DecodeOggFile(PlatformPath(path), *sound);
   if (!error.empty()) FatalError("Could not load the sound \"" + path + "\": " + error);
   Record("load", path, 0, 0);
   return sound;
+}
+
+void OpenStreamedSoundsWhenPlayed(bool on) {
+  openStreamedWhenPlayed = on;
 }
 
 TChannel PlaySound(const TSound& sound) {
