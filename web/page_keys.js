@@ -144,7 +144,7 @@ window.ZirkulonKeys = (() => {
   // fire: the cannon stays held until a finger is lifted again.
   function onTouch(event) {
     if (event.target !== canvas || !program) return;
-    event.preventDefault();
+    if (event.cancelable) event.preventDefault();
     event.stopPropagation();
     setTouchInUse(true);
     for (const touch of event.changedTouches) {

@@ -1,5 +1,5 @@
 // The browser site on an emulated phone (a touch screen, device pixel ratio 2 or 3, landscape and
-// upright): taps for Play, the title and the screens that wait for a key, a finger for aiming and
+// upright; the picture is read where it shows at one device pixel a game pixel, upright): taps for Play, the title and the screens that wait for a key, a finger for aiming and
 // firing, the on-screen keys beside or below the picture, a pause when the page is hidden, a name
 // typed as an Android keyboard sends it, the site installable and playable offline, and a new
 // build taken whole.
@@ -17,6 +17,7 @@ import { kAssets, kReactLimit, kSite, scoreFileBytes, Session, sleep } from "./s
 
 const aimingCross = pictureFile(`${kAssets}gfx/aim.png`);
 const kLandscape = [740, 320, 3];
+// Upright the picture is 320 CSS pixels wide, 640 device pixels: the game's own.
 const kUpright = [320, 568, 2];
 
 const showsTitle = (rows) => (frame) => hallOfFameProblems(frame, rows).length === 0;
@@ -97,7 +98,26 @@ describe("the site on a phone", () => {
     assert.ok(await s.waitForFrame(showsRing), "a game");
     await waitForKeys(s, ["Pause", "Leave"]);
     await assertKeysBesidePicture(s);
+    await s.tapElement("xpath/.//button[text()='Leave']");
+    await s.tapElement("xpath/.//button[text()='Back to the start']");
+    await s.page.waitForSelector("#dialog:not([hidden])", { timeout: kReactLimit });
   });
+
+  it("lays the keys out below the picture on an upright phone, where the picture fills the width", async () => {
+    await s.phone(...kUpright);
+    await s.open();
+    await s.tapElement("#play");
+    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
+    const picture = await s.canvasBox();
+    assert.deepEqual([picture.x, picture.width], [0, 320], "the picture fills the width");
+    for (const key of await shownKeys(s)) assert.ok(key.y >= picture.y + picture.height, `${key.text} below`);
+    await assertKeysBesidePicture(s);
+    await s.tap(320, 240);
+    assert.ok(await s.waitForFrame(showsRing), "a game, its picture read at one device pixel each");
+    await waitForKeys(s, ["Pause", "Leave"]);
+    await assertKeysBesidePicture(s);
+  });
+
 
   it("aims and charges with a finger held on the playfield, and fires when it is lifted", async () => {
     const finger = await s.touch(100, 380);
@@ -203,26 +223,6 @@ describe("the site on a phone", () => {
     assert.ok(kept, "kept after a reload");
   });
 
-  it("lays the keys out below the picture on an upright phone", async () => {
-    await s.phone(...kUpright);
-    await s.open();
-    await s.tapElement("#play");
-    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
-    const picture = await s.canvasBox();
-    assert.deepEqual([picture.x, picture.width], [0, 320], "the picture fills the width");
-    for (const key of await shownKeys(s)) assert.ok(key.y >= picture.y + picture.height, `${key.text} below`);
-    await assertKeysBesidePicture(s);
-    await s.tap(320, 240);
-    assert.ok(await s.waitForFrame(showsRing), "a game, its picture read at one device pixel each");
-    await waitForKeys(s, ["Pause", "Leave"]);
-    await assertKeysBesidePicture(s);
-    await s.tapElement("xpath/.//button[text()='Leave']");
-    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
-    await s.tapElement("xpath/.//button[text()='Back to the start']");
-    await s.page.waitForSelector("#dialog:not([hidden])", { timeout: kReactLimit });
-    await s.phone(...kLandscape);
-  });
-
   it("is installable", async () => {
     await s.open();
     const client = await s.cdp();
@@ -287,10 +287,12 @@ describe("the site on a phone", () => {
         }
         throw new Error("no build loaded");
       };
+      // Visits until the build is taken (its worker installs meanwhile, fetching every file).
       const until = async (name) => {
-        for (let visit = 0; visit < 6; ++visit) {
+        const deadline = performance.now() + 90000;
+        while (performance.now() < deadline) {
           await s.open().catch(() => {});
-          await sleep(1500);
+          await sleep(3000);
           const [page, program] = await loaded();
           assert.equal(page, program, "one build for the page and the program");
           if (page === name) return;

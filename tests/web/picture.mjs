@@ -106,16 +106,6 @@ export class Picture {
     return n;
   }
 
-  // The box of the picture as a picture of its own.
-  crop(x, y, width, height) {
-    const rgb = Buffer.alloc(width * height * 3);
-    for (let row = 0; row < height; ++row) {
-      const from = ((y + row) * this.width + x) * 3;
-      this.rgb.copy(rgb, row * width * 3, from, from + width * 3);
-    }
-    return new Picture(width, height, rgb);
-  }
-
   // Every `step`-th pixel, starting in the middle of the first block.
   sample(step, width, height) {
     const rgb = Buffer.alloc(width * height * 3);

@@ -203,18 +203,29 @@ export class Session {
     return decodePng(Buffer.from(png)).sample(scale, kGameWidth, kGameHeight);
   }
 
-  // The same on a screen of several device pixels a CSS pixel: the canvas's drawing buffer, a
-  // whole number of device pixels per game pixel, cut from a picture of the whole screen.
+  // The same on a screen of several device pixels a CSS pixel: the canvas's drawing buffer, cut
+  // from a picture of the whole screen, each game pixel read in the middle of its block. (A
+  // canvas of a fractional CSS size, such as 1280/3, gets a buffer a pixel short of a whole
+  // scale: reading in the middle of each block still finds every game pixel.)
   async deviceFrame(ratio) {
     const box = await this.canvasBox();
     const scale = box.bufferWidth / kGameWidth;
-    if (box.hidden || scale !== Math.round(scale) || box.bufferHeight !== kGameHeight * scale) {
-      throw new Error(`the canvas's buffer is ${box.bufferWidth}x${box.bufferHeight}, not a whole scale`);
+    if (box.hidden || scale < 1 || Math.abs(box.bufferHeight / kGameHeight - scale) > 0.01) {
+      throw new Error(`the canvas's buffer is ${box.bufferWidth}x${box.bufferHeight}, not 4:3`);
     }
     const png = await this.page.screenshot({ type: "png", captureBeyondViewport: false });
     const screen = decodePng(Buffer.from(png));
-    return screen.crop(Math.round(box.x * ratio), Math.round(box.y * ratio), box.bufferWidth,
-      box.bufferHeight).sample(scale, kGameWidth, kGameHeight);
+    const left = Math.round(box.x * ratio);
+    const top = Math.round(box.y * ratio);
+    const rgb = Buffer.alloc(kGameWidth * kGameHeight * 3);
+    for (let y = 0; y < kGameHeight; ++y) {
+      for (let x = 0; x < kGameWidth; ++x) {
+        const from = ((top + Math.floor((y + 0.5) * scale)) * screen.width + left +
+          Math.floor((x + 0.5) * scale)) * 3;
+        screen.rgb.copy(rgb, (y * kGameWidth + x) * 3, from, from + 3);
+      }
+    }
+    return new Picture(kGameWidth, kGameHeight, rgb);
   }
 
   // Waits until a frame passes the test; that frame, or null when none did in time.
