@@ -6,6 +6,7 @@
 // worker). `node bench.mjs SITE_FOLDER` prints figure, value, unit and target, tab separated, one
 // a line.
 import { readFileSync, readdirSync } from "node:fs";
+import { relative } from "node:path";
 
 import { hallOfFameProblems, kDefaultFame } from "./picture.mjs";
 import { Session, sleep } from "./session.mjs";
@@ -95,9 +96,21 @@ async function visit(session) {
   return { choice, title: (performance.now() - started) / 1000 };
 }
 
+// The server compresses each file once, when it is first asked for: it is asked for every file
+// before anything is measured, as a host that keeps its files compressed would have them.
+async function primeServer(session, site) {
+  const files = readdirSync(site, { recursive: true, withFileTypes: true })
+    .filter((entry) => entry.isFile())
+    .map((entry) => relative(site, `${entry.parentPath ?? entry.path}/${entry.name}`));
+  for (const file of files) {
+    await (await fetch(`${session.origin}/${file}`, { headers: { "Accept-Encoding": "br, gzip" } })).arrayBuffer();
+  }
+}
+
 async function downloadFigures(site) {
   const session = await Session.start(site);
   try {
+    await primeServer(session, site);
     const client = await session.cdp();
     await client.send("Network.enable");
     await client.send("Network.setCacheDisabled", { cacheDisabled: false });
@@ -120,6 +133,7 @@ if (!site) {
 }
 const session = await Session.start(site);
 try {
+  await primeServer(session, site);
   await session.page.evaluateOnNewDocument(timeTimerCallbacks);
   await session.open();
   await session.play("Windowed");
