@@ -1,5 +1,6 @@
 // The score file's rules on Linux and other POSIX systems: the folder when nothing names one,
 // permission bits, links, named pipes and devices, full disks, and saves of several processes.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,9 +21,38 @@
 #include "fame_file_support.h"
 #include "in_child.h"
 
+// Every fsync of the test program passes here first, so that a test sees what a save flushes
+// and when; the flush itself is the system's.
+std::function<void(int fd)> seeFsync;
+extern "C" int fsync(int fd) {
+  static const auto systemFsync = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  if (seeFsync) seeFsync(fd);
+  return systemFsync(fd);
+}
+
 namespace {
 
 using namespace fame_file_test;
+
+// A power cut right after a save must not bring the old table back: once the new file has taken
+// the old one's name, the folder's list of names is flushed to the disk too.
+TEST_F(FameFileTest, TheFolderIsFlushedOnceTheNewTableHasTakenTheName) {
+  WriteFile(Bytes(kDefaults));
+  SetTable(kOther);
+  struct stat folder {};
+  ASSERT_EQ(stat(folder_.c_str(), &folder), 0);
+  std::vector<std::string> tableAtFolderFlush;
+  seeFsync = [&](int fd) {
+    struct stat flushed {};
+    if (fstat(fd, &flushed) == 0 && flushed.st_dev == folder.st_dev &&
+        flushed.st_ino == folder.st_ino)
+      tableAtFolderFlush.push_back(FileBytes());
+  };
+  SaveHallOfFame();
+  seeFsync = nullptr;
+  EXPECT_EQ(FileBytes(), Bytes(kOther));
+  EXPECT_EQ(tableAtFolderFlush, std::vector<std::string>{Bytes(kOther)});
+}
 
 TEST_F(FameFileTest, WithoutAnApplicationDataFolderNothingIsWrittenAndLoadGivesDefaults) {
   unsetenv("XDG_DATA_HOME");

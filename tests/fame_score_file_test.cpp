@@ -240,16 +240,27 @@ TEST_F(FameFileTest, ALaterDamagedFileReplacesTheOlderCopy) {
 
 TEST_F(FameFileTest, ASaveRemovesWhatKilledSavesLeftButNoLiveSavesFile) {
   fs::create_directories(folder_);
-  const std::vector<std::string> leftovers = {"scores.dat.Ab3xY9", "scores.dat.000000",
-                                              "scores.dat.damaged.QQ12zz"};
+  const std::vector<std::string> leftovers = {"scores.dat.Ab3xY9.zirkulon-tmp",
+                                              "scores.dat.000000.zirkulon-tmp",
+                                              "scores.dat.damaged.QQ12zz.zirkulon-tmp"};
+  // The player's own files, and those of the older form of the name, whatever they look like.
   const std::vector<std::string> kept = {
-      "scores.dat.tmp",   "scores.dat.Ab3xY9z", "scores.dat.Ab-xY9",
-      "other.dat.Ab3xY9", "scores.dat.damaged", "scores.datAb3xY9x",
+      "scores.dat.tmp",
+      "scores.dat.backup",
+      "scores.dat.copy01",
+      "scores.dat.Ab3xY9",
+      "scores.dat.damaged.QQ12zz",
+      "scores.dat.Ab3xY9z.zirkulon-tmp",
+      "scores.dat.Ab-xY9.zirkulon-tmp",
+      "scores.dat.Ab3xY9.zirkulon-tmpx",
+      "other.dat.Ab3xY9.zirkulon-tmp",
+      "scores.dat.damaged",
+      "scores.datAb3xY9.zirkulon-tmp",
   };
   for (const std::string& name : leftovers) WriteFileBytes(folder_ / name, "half a table");
   for (const std::string& name : kept) WriteFileBytes(folder_ / name, "not ours");
   // Names of the same pattern that are no files of a save.
-  fs::create_directories(folder_ / "scores.dat.Folder");
+  fs::create_directories(folder_ / "scores.dat.Folder.zirkulon-tmp");
   // A save still writing: its file is held open.
   std::string live;
   std::unique_ptr<TStream> writing = CreateUniqueStream(file_.string(), live);
@@ -260,7 +271,8 @@ TEST_F(FameFileTest, ASaveRemovesWhatKilledSavesLeftButNoLiveSavesFile) {
   SaveHallOfFame();
   EXPECT_EQ(FileBytes(), Bytes(kBefore));
   std::set<std::string> expected(kept.begin(), kept.end());
-  expected.insert({"scores.dat", "scores.dat.Folder", fs::path(live).filename().string()});
+  expected.insert(
+      {"scores.dat", "scores.dat.Folder.zirkulon-tmp", fs::path(live).filename().string()});
   EXPECT_EQ(FolderNames(), expected);
   EXPECT_EQ(ReadFileBytes(live), "LIVE\r\n");
   // Once that save is gone without finishing, its file is a leftover too.

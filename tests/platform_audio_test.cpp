@@ -736,6 +736,51 @@ TEST(AudioLimiterTest, ALoudMomentIsTurnedDownSmoothlyOnlyWhileItLasts) {
   }
 }
 
+// After a loud moment the gain comes back the way it went down, smoothly: it never jumps (a
+// click, and the mix pumping), rises with a time constant of 100 ms, and reaches full again, so
+// the music is not left quieter than it was.
+TEST(AudioLimiterTest, AfterALoudMomentTheGainRisesGraduallyBackToFull) {
+  constexpr int kRate = 44100;
+  const std::size_t burstStart = kRate / 2, burstFrames = kRate / 10;
+  const std::vector<float> in = MusicWithBurst(kRate, 2.5, burstStart, burstFrames);
+  const std::vector<float> out = LimitInBlocks(in, kRate, 1024);
+  const double release = 1.0 - std::exp(-1.0 / (0.1 * kRate));
+
+  // The gain where the signal is clear enough to read it, from the burst's end on.
+  const std::size_t end = burstStart + burstFrames;
+  struct Reading {
+    std::size_t frame;
+    double gain;
+  };
+  std::vector<Reading> readings;
+  for (std::size_t i = end; i < in.size() / 2; ++i)
+    if (std::fabs(in[2 * i]) >= 0.2f) readings.push_back({i, double(out[2 * i]) / in[2 * i]});
+  ASSERT_GT(readings.size(), 100u);
+  const double startGain = readings.front().gain;
+  ASSERT_LT(startGain, 0.9) << "the burst turned the mix down";
+
+  for (std::size_t k = 1; k < readings.size(); ++k) {
+    const double before = readings[k - 1].gain, now = readings[k].gain;
+    const double frames = double(readings[k].frame - readings[k - 1].frame);
+    // At most the release's rise over those frames, with room for the float samples' rounding.
+    const double most = 1.0 - (1.0 - before) * std::pow(1.0 - release, frames);
+    ASSERT_GE(now, before - 1e-5) << "frame " << readings[k].frame;
+    ASSERT_LE(now, most + 1e-4) << "frame " << readings[k].frame;
+  }
+  // One time constant after the burst, about 1/e of the way down is left.
+  const auto at = [&](std::size_t frame) {
+    return std::find_if(readings.begin(), readings.end(),
+                        [&](const Reading& r) { return r.frame >= frame; })
+        ->gain;
+  };
+  const double left = (1.0 - at(end + kRate / 10)) / (1.0 - startGain);
+  EXPECT_GT(left, 0.30);
+  EXPECT_LT(left, 0.42);
+  EXPECT_EQ(readings.back().gain, 1.0) << "full again";
+  const std::size_t fullFrom = end + kRate;
+  for (std::size_t i = fullFrom; i < in.size() / 2; ++i) ASSERT_EQ(out[2 * i], in[2 * i]) << i;
+}
+
 TEST_F(AudioMixerTest, AnEmptySoundEndsAtOnceEvenWhenLooping) {
   for (const bool loop : {false, true}) {
     const TChannel channel = MakeChannel(MakeSound({}, 1, 44100, loop));

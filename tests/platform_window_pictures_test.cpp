@@ -360,6 +360,39 @@ TEST_F(WindowPicturesTest, AWindowResizedOrUncoveredShowsWhatTheHeadlessBackEndD
   });
 }
 
+// In a window: the window's picture wiped out, and the renderer's word that it lost its render
+// targets' pixels (or, with the device, every texture), as SDL's direct3d renderer says after it
+// rebuilt its device on a resize, a switch of the screen mode or a lost device.
+void LoseTheShownFrame(Uint32 reset) {
+  if (SDL_Window* window = platform_internal::GameWindow()) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_Event event{};
+    event.type = reset;
+    SDL_PushEvent(&event);
+    platform_internal::WaitForEvents(20);
+  }
+}
+
+// The still title (which no flip draws again), then other screens, come back exactly.
+TEST_F(WindowPicturesTest, AfterTheRendererLostItsTexturesTheScreenComesBackWhole) {
+  for (const Uint32 reset : {Uint32{SDL_RENDER_TARGETS_RESET}, Uint32{SDL_RENDER_DEVICE_RESET}}) {
+    SCOPED_TRACE(reset == SDL_RENDER_TARGETS_RESET ? "targets reset" : "device reset");
+    ExpectSamePictures([&](const PictureRun::Frame& frame) {
+      ResetAllState();
+      LoadGame();
+      for (int f = 0; f < 5; ++f) frame("title", [] { TitleFrame(-1, false); });
+      LoseTheShownFrame(reset);
+      frame("title after the reset", [] { TitleFrame(-1, false); });
+      showInstructions = 1;
+      frame("instructions after the reset", [] { TitleFrame(-1, false); });
+      showInstructions = 0;
+      frame("title again", [] { TitleFrame(-1, false); });
+    });
+  }
+}
+
 TEST_F(WindowPicturesTest, EveryKindOfDrawingShowsWhatTheHeadlessBackEndDraws) {
   const std::string folder = dir_.string();
   ExpectSamePictures([&](const PictureRun::Frame& frame) {

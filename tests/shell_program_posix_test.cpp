@@ -1,8 +1,12 @@
 // The real FLTK dialog of a whole headless run, under an X server of the test's own.
+#include <fcntl.h>
+
 #include "e2e/child_process.h"
 #include "game/state.h"
+#include "in_child.h"
 #include "platform/gui.h"
 #include "platform/input.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 #include "test_support.h"
 
@@ -16,6 +20,27 @@ const Step kPressPlay{GuiEventKind::kGadgetAction, "Play"};
 constexpr int kFirstTitleFlip = 3;
 
 class RealDialogTest : public TempFolderTest {};
+
+class TerminalAnswerTest : public ProgramRunTest {};
+
+// An answer that never reached its reader (a full disk, a closed pipe) is no success: the
+// program says so on the standard error and ends with status 1.
+TEST_F(TerminalAnswerTest, HelpOrVersionThatCannotBeWrittenEndsWithStatusOne) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    RunInChild(dir_, [&] {
+      const int full = open("/dev/full", O_WRONLY);
+      ASSERT_GE(full, 0);
+      ASSERT_EQ(dup2(full, STDOUT_FILENO), STDOUT_FILENO);
+      ::testing::internal::CaptureStderr();
+      const int status = RunProgram(nullptr, ParseCommandLine({option}));
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                "zirkulon: cannot write to the standard output\n");
+    });
+  }
+}
 
 TEST_F(RealDialogTest, FltkDialogAnswersUnderXvfb) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";

@@ -71,10 +71,14 @@ TEST_F(SettingsFileTest, ReadsTheSymbolsSettingOrTheDefault) {
        "# mine\n[options]\nsymbols=on\nmusic=loud\n[later]\nwhatever = 3\n", 1},
       {"empty", "", 0},
       {"no symbols key", "[options]\nmusic=on\n", 0},
+      {"a byte-order mark first, as Windows' editors write it",
+       "\xEF\xBB\xBF[options]\r\nsymbols=on\r\n", 1},
+      {"a byte-order mark before a setting", "\xEF\xBB\xBFsymbols=on\n", 1},
       // Damaged: all defaults, even where a good line is there too.
       {"a value that means nothing", "symbols=maybe\nsymbols=on\n", 0},
       {"an empty value", "symbols=\nsymbols=on\n", 0},
       {"a line that is no setting", "garbage\nsymbols=on\n", 0},
+      {"a heading without its closing bracket", "[options\nsymbols=on\n", 0},
       {"bytes of something else", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 0},
       {"a NUL byte splitting the line", std::string("symbols=o\0n\n", 12), 0},
       {"cut off in the key", "symbols=on\nsymb", 0},
@@ -97,13 +101,17 @@ TEST_F(SettingsFileTest, MissingOrUnreadableGivesTheDefaultAndWritesNothing) {
 }
 
 TEST_F(SettingsFileTest, SavedSettingLoadsBackAndLeavesNothingElse) {
+  fs::create_directories(folder_);
+  WriteFileBytes(folder_ / "settings.ini.backup", "the player's own");
   for (int symbols : {1, 0, 1}) {
     SCOPED_TRACE(symbols);
     ballSymbols = symbols;
     SaveSettings();
     EXPECT_EQ(Loaded(), symbols);
-    EXPECT_EQ(FolderNames(), std::set<std::string>{"settings.ini"}) << "no temporary file left";
+    EXPECT_EQ(FolderNames(), (std::set<std::string>{"settings.ini", "settings.ini.backup"}))
+        << "no temporary file left, and the player's own file kept";
   }
+  EXPECT_EQ(ReadFileBytes(folder_ / "settings.ini.backup"), "the player's own");
   EXPECT_EQ(ReadFileBytes(file_),
             "; Zirkulon's settings, written by the game\r\n[options]\r\nsymbols=on\r\n");
 }

@@ -32,6 +32,13 @@ BrandingText "${NAME} ${VERSION}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\zirkulon.exe"
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+!define MUI_WELCOMEPAGE_TEXT "Setup will install ${NAME} ${VERSION}, a small arcade game played \
+with the mouse.$\r$\n$\r$\nIn the game, Alt+Enter or F11 switches between full screen and the \
+window, which can be resized and maximised. README.txt in the game's folder tells the keys, the \
+command-line options (--windowed, --fullscreen, --symbols) and the settings file \
+%APPDATA%\Zirkulon\settings.ini.$\r$\n$\r$\nClick Next to continue."
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MULTIUSER_PAGE_INSTALLMODE

@@ -29,6 +29,10 @@ SDL_Window* GameWindow();
 void WindowToScreen(int& x, int& y);
 // Shows the last flipped frame again (the window was uncovered or resized).
 void PresentLastFrame();
+// Draws the last flipped frame whole and shows it again after the renderer lost what its
+// render-target textures held (and, with `texturesLost`, every texture): SDL's direct3d renderer
+// rebuilds its device on a resize, a switch of the screen mode or a lost device.
+void RestoreAfterRendererReset(bool texturesLost);
 // Switches the game window between full screen and a window (Alt+Enter, F11); coming back, the
 // window has its size from before.
 void SwitchFullScreen();

@@ -881,6 +881,30 @@ void PresentLastFrame() {
   ShowFrame();
 }
 
+void RestoreAfterRendererReset(bool texturesLost) {
+  if (!screen.window || !screen.renderer) return;
+  if (texturesLost) {
+    for (ImageData* image : LiveImages()) {
+      if (image->texture) SDL_DestroyTexture(image->texture);
+      if (image->maskTexture) SDL_DestroyTexture(image->maskTexture);
+      image->texture = image->maskTexture = nullptr;
+      MakeTextures(*image);
+    }
+    ForgetPlainDrawTextures(nullptr, true);
+    // The enlarged copy is made afresh from the frame at the next showing.
+    if (screen.enlarged) SDL_DestroyTexture(screen.enlarged);
+    screen.enlarged = nullptr;
+    screen.enlargedBy = 0;
+    SDL_DestroyTexture(screen.frame);
+    screen.frame = SDL_CreateTexture(screen.renderer, screen.frameFormat, SDL_TEXTUREACCESS_TARGET,
+                                     kScreenWidth, kScreenHeight);
+    if (!screen.frame) FatalError(std::string("Cannot open graphics: ") + SDL_GetError());
+  }
+  // The texture no longer holds the frame on screen: it is drawn whole from its calls.
+  screen.shownInTexture = false;
+  PresentLastFrame();
+}
+
 void SwitchFullScreen() {
   if (!screen.window) return;
   SetFullScreen(!InFullScreen());

@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/frame_log.h"
 #include "platform/headless.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -179,7 +180,10 @@ void ClickNextStep(void*) {
 
 GuiEvent WaitFltkEvent() {
   for (auto& [id, info] : gadgets)
-    if (info.kind == "window" && info.widget && !info.widget->visible()) info.widget->show();
+    if (info.kind == "window" && info.widget && !info.widget->visible()) {
+      info.widget->show();
+      os::LeaveOnlyTheCloseButton(info.label);
+    }
   while (pendingEvents.empty()) {
     if (platform_internal::TerminationRequested()) return {GuiEventKind::kAppTerminate, 0};
     if (!script.empty() && !Fl::has_timeout(ClickNextStep)) Fl::add_timeout(0.05, ClickNextStep);

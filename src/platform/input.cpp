@@ -158,6 +158,11 @@ void HandleEvent(const SDL_Event& event) {
       if (button) InjectMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
+    // The renderer lost the frame on screen (and with the device, every texture).
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      RestoreAfterRendererReset(event.type == SDL_RENDER_DEVICE_RESET);
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:

@@ -75,6 +75,16 @@ std::int64_t ProcessCpuTime();
 // a container); true wherever that cannot be told.
 bool GpuDeviceVisible();
 
+// Where the system draws a window's title bar itself (Windows), the window of this program with
+// the title keeps only its close button: a small dialog's title then fits beside it.
+void LeaveOnlyTheCloseButton(const std::string& title);
+
+// Writes the text to the standard output, or with `error` to the standard error, as
+// WriteToTerminal (system.h) says; false when not all of it got there.
+bool WriteToTerminal(const std::string& text, bool error);
+// Whether the system keeps manual pages.
+bool HasManualPages();
+
 // From here on, what is written to the standard error stream goes nowhere, until
 // RestoreStandardError(the value returned); -1 when nothing changed.
 int SilenceStandardError();

@@ -243,6 +243,20 @@ bool GpuDeviceVisible() {
 #endif
 }
 
+// The window manager draws the title bar.
+void LeaveOnlyTheCloseButton(const std::string&) {}
+
+bool WriteToTerminal(const std::string& text, bool error) {
+  std::FILE* stream = error ? stderr : stdout;
+  // A full disk or a closed pipe shows only at the flush.
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  return std::fflush(stream) == 0 && written && !std::ferror(stream);
+}
+
+bool HasManualPages() {
+  return true;
+}
+
 int SilenceStandardError() {
   std::fflush(stderr);
   const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);

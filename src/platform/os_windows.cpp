@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -254,10 +255,65 @@ std::vector<std::string> FolderNames(const std::string& path) {
   return names;
 }
 
-// Links are rare on Windows and the system follows them itself when a file is opened; the save
-// keeps the name it was given.
+namespace {
+
+// The start of a symbolic link's reparse data (the system's REPARSE_DATA_BUFFER, which only the
+// driver kit's headers declare).
+struct SymbolicLinkData {
+  ULONG tag;
+  USHORT dataLength, reserved;
+  USHORT substituteOffset, substituteLength, printOffset, printLength;
+  ULONG flags;
+  WCHAR names[1];
+};
+
+// Where the symbolic link leads, as written in it (relative or not); empty when `path` is no
+// symbolic link or its target cannot be read.
+std::wstring LinkTarget(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return {};
+  HANDLE link = CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (link == INVALID_HANDLE_VALUE) return {};
+  std::vector<unsigned char> buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD got = 0;
+  const bool read = DeviceIoControl(link, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
+                                    static_cast<DWORD>(buffer.size()), &got, nullptr) != 0;
+  CloseHandle(link);
+  const auto* data = reinterpret_cast<const SymbolicLinkData*>(buffer.data());
+  if (!read || got < offsetof(SymbolicLinkData, names) || data->tag != IO_REPARSE_TAG_SYMLINK)
+    return {};
+  // The print name is the path as the user gave it; the substitute name the system's own form.
+  const bool print = data->printLength > 0;
+  const std::size_t offset = print ? data->printOffset : data->substituteOffset;
+  const std::size_t length = print ? data->printLength : data->substituteLength;
+  if (offsetof(SymbolicLinkData, names) + offset + length > got) return {};
+  std::wstring target(data->names + offset / sizeof(WCHAR), length / sizeof(WCHAR));
+  if (!print && target.starts_with(L"\\??\\")) target.erase(0, 4);
+  if (target.empty()) return {};
+  // A relative target starts from the link's own folder.
+  if (data->flags & SYMLINK_FLAG_RELATIVE) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) target = path.substr(0, slash + 1) + target;
+  }
+  return target;
+}
+
+}  // namespace
+
+// Symbolic links are followed as on Linux, so that a save replaces the file a link leads to and
+// the link stays a link. (Other reparse points, such as a cloud drive's, the system follows.)
 std::string FollowLinks(const std::string& path) {
-  return path;
+  std::wstring current = Wide(path);
+  if (current.empty()) return path;
+  for (int hop = 0; hop < 40; ++hop) {
+    const std::wstring next = LinkTarget(current);
+    if (next.empty()) return Utf8(current);
+    current = next;
+  }
+  return "";
 }
 
 FileKind KindOf(const std::string& path) {
@@ -341,6 +397,74 @@ std::int64_t ProcessCpuTime() {
 // Windows shows its GPUs only through the graphics drivers themselves.
 bool GpuDeviceVisible() {
   return true;
+}
+
+// Minimise and maximise buttons take about 90 of a 220-pixel dialog's width, which cut its title
+// off after a few letters.
+void LeaveOnlyTheCloseButton(const std::string& title) {
+  struct Search {
+    std::wstring title;
+    HWND found;
+  } search{Wide(title), nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        wchar_t text[256] = {};
+        GetWindowTextW(window, text, 256);
+        if (search->title != text) return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (!search.found) return;
+  const LONG_PTR style = GetWindowLongPtrW(search.found, GWL_STYLE);
+  SetWindowLongPtrW(search.found, GWL_STYLE, style & ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+  SetWindowPos(search.found, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A program with windows gets standard handles only when its starter redirected them (to a file
+// or a pipe); started from a command prompt or PowerShell it has none, and writes to the
+// starter's console. UTF-8 goes to a file or pipe as it is, and to a console as UTF-16.
+bool WriteToTerminal(const std::string& text, bool error) {
+  HANDLE out = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  bool console = false;
+  if (!out || out == INVALID_HANDLE_VALUE) {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) {
+      const std::wstring wide = Wide(text);
+      MessageBoxW(nullptr, wide.c_str(), L"Zirkulon",
+                  MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+      return true;
+    }
+    out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    console = true;
+  }
+  bool ok = false;
+  DWORD mode = 0;
+  if (GetConsoleMode(out, &mode)) {
+    std::wstring wide;
+    for (const wchar_t c : Wide(text)) {
+      if (c == L'\n') wide += L'\r';
+      wide += c;
+    }
+    DWORD put = 0;
+    ok = WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &put, nullptr) != 0 &&
+         put == wide.size();
+  } else {
+    DWORD put = 0;
+    ok = WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) != 0 &&
+         put == text.size();
+  }
+  if (console) CloseHandle(out);
+  return ok;
+}
+
+// Windows has no manual pages: the README beside the program tells the keys and the files.
+bool HasManualPages() {
+  return false;
 }
 
 int SilenceStandardError() {

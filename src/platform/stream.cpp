@@ -110,10 +110,12 @@ std::unique_ptr<TStream> WriteStream(const std::string& path) {
 
 namespace {
 
-// The letters of the unique names' endings.
+// A unique name is the path, a dot, six random letters and digits and the mark: nobody names a
+// file of their own like that, so the clean-up never takes a player's "scores.dat.backup".
 constexpr std::string_view kUniqueLetters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kUniqueLength = 6;
+constexpr std::string_view kUniqueMark = ".zirkulon-tmp";
 
 }  // namespace
 
@@ -124,6 +126,7 @@ std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = PlatformPath(path) + ".";
     for (std::size_t i = 0; i < kUniqueLength; ++i) name.push_back(kUniqueLetters[letter(pick)]);
+    name += kUniqueMark;
     bool nameTaken = false;
     std::FILE* file = os::CreateNewFile(name, nameTaken);
     if (!file) {
@@ -144,8 +147,11 @@ void RemoveAbandonedUniqueFiles(const std::string& path) {
                                                         : full.substr(0, slash);
   const std::string prefix = full.substr(slash + 1) + ".";  // npos + 1 is 0
   for (const std::string& name : os::FolderNames(folder)) {
-    if (name.size() != prefix.size() + kUniqueLength || !name.starts_with(prefix)) continue;
-    if (name.find_first_not_of(kUniqueLetters, prefix.size()) != std::string::npos) continue;
+    if (name.size() != prefix.size() + kUniqueLength + kUniqueMark.size() ||
+        !name.starts_with(prefix) || !name.ends_with(kUniqueMark))
+      continue;
+    const std::string letters = name.substr(prefix.size(), kUniqueLength);
+    if (letters.find_first_not_of(kUniqueLetters) != std::string::npos) continue;
     os::RemoveAbandonedFile(folder + "/" + name);
   }
 }

@@ -55,9 +55,10 @@ std::string PlatformPath(std::string path);
 std::unique_ptr<TStream> ReadStream(const std::string& path, bool* missing = nullptr);
 // Creates or truncates; nullptr when the file cannot be opened.
 std::unique_ptr<TStream> WriteStream(const std::string& path);
-// Creates a new file of its own named `path` + "." + six random letters and digits, never one that
-// exists; its name goes to `created`. nullptr when no such file can be created. While the stream
-// is open (renamed or not), RemoveAbandonedUniqueFiles in any program leaves the file alone.
+// Creates a new file of its own named `path` + "." + six random letters and digits +
+// ".zirkulon-tmp", never one that exists; its name goes to `created`. nullptr when no such file can
+// be created. While the stream is open (renamed or not), RemoveAbandonedUniqueFiles in any program
+// leaves the file alone.
 std::unique_ptr<TStream> CreateUniqueStream(const std::string& path, std::string& created);
 // Removes the files that CreateUniqueStream made for `path` and that no open stream holds any
 // more, in this program or another: what writers killed before they finished left behind.

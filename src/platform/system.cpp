@@ -114,6 +114,14 @@ void SetWindowIcon(const std::string& path) {
     platform_internal::SetGuiWindowIcon(icon.rgba.data(), icon.width, icon.height);
 }
 
+bool WriteToTerminal(const std::string& text, bool error) {
+  return os::WriteToTerminal(text, error);
+}
+
+bool SystemHasManualPages() {
+  return os::HasManualPages();
+}
+
 void EndProgram(int status) {
   if (headlessBackend) throw headless::ProgramExit{status, ""};
   platform_internal::StopAudio();

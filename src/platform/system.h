@@ -28,6 +28,13 @@ void HidePointer();
 // file is ignored.
 void SetWindowIcon(const std::string& path);
 
+// Writes the text for whoever started the program from a command line: to the standard output,
+// or with `error` to the standard error; where a program with windows has neither (Windows), to
+// the console it was started from, else in a message box. False when not all of it got there.
+bool WriteToTerminal(const std::string& text, bool error);
+// Whether the system keeps manual pages: the help points to one there, to the README elsewhere.
+bool SystemHasManualPages();
+
 // Ends the program with the status.
 [[noreturn]] void EndProgram(int status);
 // Stops the program with exit status 1 after showing the message (stderr and, where a display

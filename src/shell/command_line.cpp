@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "platform/system.h"
+
 namespace {
 
 struct Option {
@@ -69,8 +71,9 @@ std::string UsageText() {
   }
   text +=
       "\nWithout --fullscreen or --windowed a dialog asks for the screen mode.\n"
-      "Alt+Enter or F11 switches between full screen and the window at any time.\n"
-      "The manual page zirkulon(6) tells the keys and the files.\n";
+      "Alt+Enter or F11 switches between full screen and the window at any time.\n";
+  text += SystemHasManualPages() ? "The manual page zirkulon(6) tells the keys and the files.\n"
+                                 : "README.txt beside zirkulon.exe tells the keys and the files.\n";
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "fame/score_file.h"
 #include "game/state.h"
@@ -11,6 +12,7 @@ namespace {
 
 // A settings file holds a few short lines; a longer one is not ours and is not read.
 constexpr long kMostBytes = 4096;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Trimmed(const std::string& text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -36,8 +38,11 @@ int Switch(const std::string& value) {
 // heading nor a known key with a valid value. Keys the game does not know are passed over, so a
 // file written by a later version still loads.
 bool ReadSettings(TStream& stream, int& symbols) {
-  while (!stream.Eof()) {
-    const std::string line = Trimmed(stream.ReadLine());
+  for (bool first = true; !stream.Eof(); first = false) {
+    std::string line = stream.ReadLine();
+    // Notepad's "UTF-8 with BOM" and PowerShell start the file with a byte-order mark.
+    if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    line = Trimmed(line);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') continue;
     const auto equals = line.find('=');

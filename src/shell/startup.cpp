@@ -1,7 +1,5 @@
 #include "shell/startup.h"
 
-#include <cstdio>
-
 #include "fame/score_file.h"
 #include "game/state.h"
 #include "instructions/instructions.h"
@@ -59,12 +57,14 @@ void ShowLoadingPicture() {
 // window, sound or file.
 void AnswerOnTerminal(const CommandLine& commandLine) {
   if (!commandLine.error.empty()) {
-    std::fputs(("zirkulon: " + commandLine.error + "\n" + UsageText()).c_str(), stderr);
+    WriteToTerminal("zirkulon: " + commandLine.error + "\n" + UsageText(), true);
     EndProgram(2);
   }
   if (commandLine.help || commandLine.version) {
-    std::fputs((commandLine.help ? UsageText() : VersionText()).c_str(), stdout);
-    EndProgram(0);
+    // An answer that did not get there (a full disk, a closed pipe) is no success.
+    if (WriteToTerminal(commandLine.help ? UsageText() : VersionText(), false)) EndProgram(0);
+    WriteToTerminal("zirkulon: cannot write to the standard output\n", true);
+    EndProgram(1);
   }
 }
 

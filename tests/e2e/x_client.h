@@ -65,6 +65,9 @@ class XClient {
   // Asks for the window's client area to take the size, as dragging its edge does, and for the
   // window to move to the screen's top-left corner, so that all of it stays on the screen.
   void Resize(WindowId window, int width, int height);
+  // Asks the window manager to maximise the window (with `on`) or to give it back its size, as
+  // the title bar's button does.
+  void Maximise(WindowId window, bool on);
 
  private:
   void Sync();

@@ -88,6 +88,47 @@ INSTANTIATE_TEST_SUITE_P(Profiles, ZipProgramTest, ::testing::Values(kPlayer, kN
                            return info.param == kPlayer ? "Ascii" : "NonAscii";
                          });
 
+class CommandLineWindowsTest : public WineFixture {
+ protected:
+  void SetUp() override { StartWineSession(Desktop::kBare, kPlayer); }
+};
+
+// With its output going to a file (as from a command prompt's redirection), --help and
+// --version answer there, the help pointing to README.txt, since Windows has no manual pages; a
+// wrong option is named on the error stream. Nothing opens.
+TEST_F(CommandLineWindowsTest, HelpVersionAndWrongOptionsAnswerOnTheStandardStreams) {
+  struct Case {
+    std::string option;
+    int status;
+    std::string outputStart, errorStart;
+  };
+  const Case cases[] = {
+      {"--version", 0, std::string("zirkulon ") + ZIRKULON_VERSION + "\n", ""},
+      {"--help", 0, "Usage: zirkulon [OPTION]...\n", ""},
+      {"--bogus", 2, "", "zirkulon: unknown option '--bogus'\nUsage: zirkulon"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    S().StartProgram({c.option});
+    EXPECT_EQ(S().WaitExit(kStartLimit), c.status);
+    const std::string output = S().ProgramOutput(), errors = S().ProgramErrors();
+    EXPECT_EQ(output.rfind(c.outputStart, 0), 0u) << output;
+    EXPECT_EQ(errors.rfind(c.errorStart, 0), 0u) << errors;
+    if (c.option == "--version") {
+      EXPECT_EQ(output, c.outputStart);
+    }
+    if (c.option == "--help") {
+      EXPECT_NE(output.find("README.txt"), std::string::npos) << output;
+      EXPECT_EQ(output.find("zirkulon(6)"), std::string::npos) << output;
+    }
+    EXPECT_FALSE(S().GameWindow()) << "no window";
+    EXPECT_FALSE(fs::exists(S().ScoreFile().parent_path())) << "no file written";
+    std::error_code ignored;
+    fs::remove(S().Folder() / "program.log", ignored);
+    fs::remove(S().Folder() / "program-errors.log", ignored);
+  }
+}
+
 class SessionEndTest : public WineFixture {
  protected:
   void SetUp() override { StartWineSession(Desktop::kBare, kPlayer); }

@@ -94,7 +94,7 @@ void WineSession::StartProgram(const std::vector<std::string>& arguments) {
   // Started from a folder of its own, not the program's: the program finds its assets itself.
   std::vector<std::string> argv{kWine, programExe_.string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  program_ = ChildProcess(argv, {WineEnvironment(), log_.string()});
+  program_ = ChildProcess(argv, {WineEnvironment(), log_.string(), -1, errorLog_.string()});
 }
 
 void WineFixture::StartWineSession(Desktop desktop, const Profile& profile) {
