@@ -4,12 +4,16 @@
 // changes. Each save reaches the storage before the game goes on: the careful save syncs the file
 // and its folder, and a sync on this folder writes it to the storage and waits for that. The page
 // hands the folder to the storage once more when it is hidden (page.js), in JavaScript alone:
-// while the program waits for its next frame, the page must not call into it.
+// while the program waits for its next frame, the page must not call into it. For the same reason
+// the page learns which input the game reads on its current screen (to offer on-screen keys on a
+// touch screen) from a table in the program's memory, read and cleared in JavaScript alone.
 #include <emscripten.h>
 
 #include <string>
 
 #include "fame/score_file.h"
+#include "platform/audio.h"
+#include "platform/input.h"
 #include "shell/startup.h"
 
 namespace {
@@ -37,9 +41,35 @@ EM_ASYNC_JS(void, MountLastingFolder, (const char* path), {
   await Module["storing"];
 });
 
+// Gives the page Module.takeAskedInput: a copy of the table of what the game asked about since the
+// page last looked, which it then clears.
+EM_JS(void, ShowAskedInputToPage, (unsigned char* table, int size), {
+  Module["takeAskedInput"] = function() {
+    var asked = HEAPU8.slice(table, table + size);
+    HEAPU8.fill(0, table, table + size);
+    return asked;
+  };
+});
+
+// Gives the page Module.addFile, which puts a file it fetched after the start into the program's
+// folders, and adds those it has already (Module.laterFiles, a Map of paths to bytes).
+EM_JS(void, TakeLaterFilesFromPage, (), {
+  Module["addFile"] = function(path, bytes) {
+    FS.mkdirTree(path.substring(0, path.lastIndexOf("/")) || "/");
+    FS.writeFile(path, bytes);
+  };
+  (Module["laterFiles"] || new Map()).forEach(function(bytes, path) {
+    Module["addFile"](path, bytes);
+  });
+});
+
 }  // namespace
 
 int main() {
+  // The congratulations' music comes after the start (web/CMakeLists.txt).
+  OpenStreamedSoundsWhenPlayed(true);
+  TakeLaterFilesFromPage();
+  ShowAskedInputToPage(AskedInput(), kAskedInputSize);
   const std::string folder = ScoreFolder();
   if (!folder.empty()) MountLastingFolder(folder.c_str());
   SaveHallOfFameOnEachChange(true);

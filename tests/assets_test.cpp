@@ -59,6 +59,15 @@ std::string DesktopIconPath(int size) {
   return "icons/hicolor/" + name + "/apps/zirkulon.png";
 }
 
+// Every icon as a PNG file with its size: the desktop's, and the browser site's for its web app
+// manifest.
+std::vector<std::pair<std::string, int>> IconFiles() {
+  std::vector<std::pair<std::string, int>> files;
+  for (int size : kDesktopIconSizes) files.emplace_back(DesktopIconPath(size), size);
+  for (int size : {192, 512}) files.emplace_back("web/icon-" + std::to_string(size) + ".png", size);
+  return files;
+}
+
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -522,14 +531,13 @@ TEST_F(AssetsTest, IconHoldsTheBallAt48ThenSmallerSizes) {
   EXPECT_EQ(alpha(47, 47), 0);
 }
 
-// Each desktop icon is the ball at its own size, drawn like the window icon: the 48-pixel one
-// has the very pixels of the first icon in icon2.ico.
-TEST_F(AssetsTest, DesktopIconsAreTheBallAtEverySize) {
-  for (int size : kDesktopIconSizes) {
-    SCOPED_TRACE(size);
+// Each desktop and browser icon is the ball at its own size, drawn like the window icon: the
+// 48-pixel one has the very pixels of the first icon in icon2.ico.
+TEST_F(AssetsTest, IconsAreTheBallAtEverySize) {
+  for (const auto& [path, size] : IconFiles()) {
+    SCOPED_TRACE(path);
     std::string error;
-    const platform_internal::DecodedPixels png =
-        platform_internal::DecodeImageFile(DesktopIconPath(size), error);
+    const platform_internal::DecodedPixels png = platform_internal::DecodeImageFile(path, error);
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(png.width, size);
     ASSERT_EQ(png.height, size);
@@ -599,7 +607,7 @@ TEST_F(AssetsTest, GeneratorWritesTheSameBytesEveryRun) {
   for (const auto& entry : fs::recursive_directory_iterator(first))
     if (entry.is_regular_file()) made.insert(fs::relative(entry.path(), first).generic_string());
   std::vector<std::string> expected = kAssetFiles;
-  for (int size : kDesktopIconSizes) expected.push_back(DesktopIconPath(size));
+  for (const auto& icon : IconFiles()) expected.push_back(icon.first);
   EXPECT_EQ(made, std::set<std::string>(expected.begin(), expected.end()));
 
   for (const std::string& file : expected) {

@@ -319,6 +319,51 @@ TEST_F(AudioLoadTest, AMissingOrBrokenFileStopsTheProgramNamingIt) {
   EXPECT_TRUE(Log().empty());
 }
 
+// The browser's page fetches a streamed sound's file after the start: once asked to, such a sound
+// opens at its first play, waiting for the file then, and sounds as if it had been there; a file
+// that comes broken stops the program naming it. A short sound is loaded at once all the same.
+TEST_F(AudioLoadTest, AStreamedSoundWhoseFileComesLaterOpensAtItsFirstPlay) {
+  OpenStreamedSoundsWhenPlayed(true);
+  struct Off {
+    ~Off() { OpenStreamedSoundsWhenPlayed(false); }
+  } off;
+  const std::string path = PathOf("later.ogg");
+  const TSound later = LoadSound(path, kLoopSound | kStreamSound);
+  ASSERT_TRUE(later);
+  EXPECT_FALSE(later->Streamed());
+  std::thread arrives([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string partial = PathOf("partial.ogg");
+    WriteOgg(partial, 1, 22050, Sines(22050, 5000, {0.5f}));
+    fs::rename(partial, path);  // whole at once, as the page writes it
+  });
+  const TChannel channel = CueSound(later);
+  arrives.join();
+  ASSERT_TRUE(later->Streamed());
+  EXPECT_EQ(later->FrameCount(), 5000u);
+  const TChannel direct = CueSound(LoadSound(path, kLoopSound | kStreamSound));
+  SetChannelPaused(channel, false);
+  SetChannelPaused(direct, false);
+  EXPECT_EQ(Mix({channel}, 44100, 3000), Mix({direct}, 44100, 3000));
+
+  const std::string broken = PathOf("broken.ogg");
+  const TSound never = LoadSound(broken, kStreamSound);
+  std::ofstream(broken, std::ios::binary) << "this is not an Ogg Vorbis file\n";
+  try {
+    PlaySound(never);
+    ADD_FAILURE() << "played";
+  } catch (const headless::ProgramExit& exit) {
+    EXPECT_EQ(1, exit.status);
+    EXPECT_THAT(exit.message, HasSubstr(broken));
+  }
+  try {
+    LoadSound(PathOf("missing.ogg"), 0);
+    ADD_FAILURE() << "a sound decoded at its load was loaded without its file";
+  } catch (const headless::ProgramExit& exit) {
+    EXPECT_THAT(exit.message, HasSubstr("missing.ogg"));
+  }
+}
+
 // --- Channels ------------------------------------------------------------------------------
 
 TEST_F(AudioChannelTest, RecordsEveryOperationWithItsChannel) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "platform/input.h"
 #include "test_support.h"
 
@@ -49,6 +52,34 @@ TEST_F(InputTest, ForgettingPressesClearsCountsStatesAndQueue) {
     EXPECT_FALSE(KeyDown(kKeyN));
     EXPECT_EQ(GetChar(), 0);
   }
+}
+
+// The page around the browser's program learns from this table which keys the current screen
+// reads: every kind of question marks its entry, and nothing else does.
+TEST_F(InputTest, AskedInputTableMarksWhatWasAskedUntilCleared) {
+  unsigned char* asked = AskedInput();
+  const auto marked = [asked] {
+    std::vector<int> codes;
+    for (int code = 0; code < kAskedInputSize; ++code)
+      if (asked[code]) codes.push_back(code);
+    return codes;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{}) << "a fresh run has asked nothing";
+  headless::PressKey(kKeyReturn);  // a press is not a question
+  KeyHit(kKeySpace);
+  KeyDown(kKeyP);
+  KeyHit(0);
+  KeyHit(100000);
+  EXPECT_EQ(marked(), (std::vector<int>{kKeySpace, kKeyP}));
+  std::fill_n(asked, kAskedInputSize, 0);
+  for (auto ask : {+[] { MouseX(); }, +[] { MouseY(); }, +[] { MouseDown(1); }}) {
+    ask();
+    EXPECT_EQ(marked(), std::vector<int>{kAskedMouse});
+    std::fill_n(asked, kAskedInputSize, 0);
+  }
+  GetChar();
+  EXPECT_EQ(marked(), std::vector<int>{kAskedCharacters});
+  EXPECT_EQ(KeyHit(kKeyReturn), 1) << "the table changes no answer";
 }
 
 TEST_F(InputTest, CloseRequestIsReportedOnceButTerminationStays) {

@@ -1,5 +1,6 @@
 // The page around the game: the start-up choice, the download with its progress, one fresh run
-// of the program for each Play, and the canvas's size.
+// of the program for each Play, the canvas's size, and the site kept for playing offline. The
+// game on a touch screen is page_keys.js's.
 "use strict";
 
 (() => {
@@ -11,6 +12,7 @@
   const progress = byId("progress");
   const progressText = byId("progress-text");
   const message = byId("message");
+  const keys = window.ZirkulonKeys;
 
   const kWidth = 640;
   const kHeight = 480;
@@ -117,21 +119,79 @@
     showMessage(`Zirkulon could not be loaded: ${error.message}`);
   });
 
+  // Files the program needs only later in a game (the congratulations' music), fetched once the
+  // rest is here and handed to every run, at its start or as they arrive. One that cannot be
+  // fetched is handed over empty: the program stops naming it when it needs it.
+  const kLaterFiles = ["music/tacky_background_music.ogg"];
+  const laterFiles = new Map();
+  function addLaterFile(file, bytes) {
+    laterFiles.set(`/${file}`, bytes);
+    if (program && program.addFile) program.addFile(`/${file}`, bytes);
+  }
+  ready.then(() => {
+    for (const file of kLaterFiles) {
+      fetch(file)
+        .then((response) => {
+          if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+          return response.arrayBuffer();
+        })
+        .then((bytes) => addLaterFile(file, new Uint8Array(bytes)))
+        .catch((error) => {
+          console.error(`Zirkulon: ${error.message}`);
+          addLaterFile(file, new Uint8Array(0));
+        });
+    }
+  }).catch(() => {});
+
   // The canvas ---------------------------------------------------------------------------------
 
-  // As large as the window allows, 4:3, in whole device pixels.
+  // The room for the picture: the page within the screen's safe area, less the on-screen keys
+  // beside it (landscape) or below it (portrait). On a touch screen the page keeps to the part of
+  // the screen a phone's keyboard leaves.
+  function pictureRoom() {
+    const view = window.visualViewport;
+    const touch = keys.shown();
+    stage.style.top = touch && view ? `${view.offsetTop}px` : "";
+    stage.style.height = touch && view ? `${view.height}px` : "";
+    const style = getComputedStyle(stage);
+    let width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    let height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    if (touch) {
+      const keysBox = byId("keys").getBoundingClientRect();
+      if (window.matchMedia("(orientation: portrait)").matches) {
+        height -= keysBox.height + parseFloat(style.rowGap || 0);
+      } else {
+        width -= keysBox.width + parseFloat(style.columnGap || 0);
+      }
+    }
+    return { width: Math.max(width, 0), height: Math.max(height, 0) };
+  }
+
+  // As large as the room allows, 4:3, in whole device pixels.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const scale = Math.min(window.innerWidth / kWidth, window.innerHeight / kHeight);
-    const width = Math.max(4, Math.floor((kWidth * scale * ratio) / 4) * 4);
+    const room = pictureRoom();
+    const scale = Math.min(room.width / kWidth, room.height / kHeight);
+    // (A whole number of pixels computed in floating point may come out a hair below it.)
+    const width = Math.max(4, Math.floor((kWidth * scale * ratio) / 4 + 1e-9) * 4);
     canvas.style.width = `${width / ratio}px`;
     canvas.style.height = `${(width * 3) / 4 / ratio}px`;
   }
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("fullscreenchange", fitCanvas);
+  // The program follows the canvas's size on the window's resize: a change of the page's own
+  // layout tells it so.
+  function relayout() {
+    window.dispatchEvent(new Event("resize"));
+  }
+  keys.onLayout(relayout);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", relayout);
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   window.addEventListener("keydown", (event) => {
-    if (run && kGameKeys.has(event.key)) event.preventDefault();
+    // The name field takes its own keys (page_keys.js).
+    if (run && kGameKeys.has(event.key) && !(event.target instanceof HTMLInputElement)) {
+      event.preventDefault();
+    }
   }, true);
 
   // A run ----------------------------------------------------------------------------------------
@@ -173,17 +233,22 @@
   function storeFolder() {
     if (program && program.storeFolder) program.storeFolder();
   }
+  // The sound stops while the page is hidden (page_keys.js pauses a game in play).
   document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden") storeFolder();
+    const hidden = document.visibilityState === "hidden";
+    if (hidden) storeFolder();
+    if (audio) (hidden ? audio.suspend() : audio.resume()).catch(() => {});
   });
   window.addEventListener("pagehide", storeFolder);
 
   function ended(status) {
     run = null;
     program = null;
+    keys.stop();
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     if (status === 0) {
       showStartChoice();
+      takeNewBuild();
     } else {
       canvas.hidden = true;
       showMessage(`Zirkulon stopped: ${lastError || `exit status ${status}`}`);
@@ -212,6 +277,7 @@
         return {};
       },
       getPreloadedPackage: () => files.data,
+      laterFiles,
       print: (text) => console.log(text),
       printErr(text) {
         lastError = text;
@@ -223,6 +289,7 @@
     if (audio) config.SDL2 = { audioContext: audio };
     // The module is the configuration itself, from the first moment of the run.
     program = config;
+    keys.start(config);
     const started = await window.createZirkulon(config);
     if (run) run = started;
   }
@@ -245,6 +312,10 @@
         if (navigator.keyboard && navigator.keyboard.lock) {
           navigator.keyboard.lock(["Escape"]).catch(() => {});
         }
+        // A phone turns sideways for the game, where it lets the page ask.
+        if (screen.orientation && screen.orientation.lock) {
+          screen.orientation.lock("landscape").catch(() => {});
+        }
       }).catch(() => {});
     }
     dialog.hidden = true;
@@ -252,6 +323,38 @@
     showProgress();
     start(mode, ticked);
   });
+
+  // Offline ------------------------------------------------------------------------------------
+
+  // The service worker (sw.js) keeps every file of this build once the page has them all, so the
+  // game starts with no connection; the hall of fame is asked to be kept as well. A new build's
+  // worker takes over between runs, and the page loads again, whole, from it.
+  let newBuild = false;
+  function takeNewBuild() {
+    if (newBuild && !run) window.location.reload();
+  }
+  async function keepSite() {
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    if (!("serviceWorker" in navigator)) return;
+    const workers = navigator.serviceWorker;
+    const hadWorker = Boolean(workers.controller);
+    workers.addEventListener("controllerchange", () => {
+      newBuild = hadWorker;
+      takeNewBuild();
+    });
+    const registration = await workers.register("sw.js");
+    const offer = () => {
+      if (registration.waiting && hadWorker) registration.waiting.postMessage("take over");
+    };
+    offer();
+    registration.addEventListener("updatefound", () => {
+      const worker = registration.installing;
+      worker.addEventListener("statechange", () => {
+        if (worker.state === "installed") offer();
+      });
+    });
+  }
+  ready.then(keepSite).catch(() => {});
 
   restoreTicked();
   fitCanvas();

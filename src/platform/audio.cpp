@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "platform/backend.h"
@@ -26,6 +27,8 @@ struct AudioState {
   std::vector<TChannel> live;  // what the mixer sees; guarded by the device lock
   int nextChannelId = 1;
 };
+
+bool openStreamedWhenPlayed = false;
 
 // Never destroyed: an audio thread still running while the program exits must not find the
 // channel list gone. StopAudio empties it.
@@ -50,8 +53,21 @@ void Record(const char* op, const std::string& file, int channel, float value) {
   backend->soundEvent(op, file, channel, value);
 }
 
+// A streamed sound loaded before its file was there opens at its first play, once the file is.
+void OpenWhenPlayed(SoundData& sound) {
+  if (!sound.openedWhenPlayed) return;
+  const std::string file = PlatformPath(sound.path);
+  std::error_code error;
+  while (!std::filesystem::exists(file, error) && !platform_internal::TerminationRequested())
+    Delay(10);
+  sound.openedWhenPlayed = false;
+  const std::string failure = OpenOggStream(file, sound);
+  if (!failure.empty()) FatalError("Could not load the sound \"" + sound.path + "\": " + failure);
+}
+
 TChannel NewChannel(const TSound& sound, bool paused, const char* op) {
   if (!sound) return nullptr;
+  OpenWhenPlayed(*sound);
   CatchUp();
   AudioState& state = State();
   auto channel = std::make_shared<ChannelData>();
@@ -88,11 +104,22 @@ TSound LoadSound(const std::string& path, int flags) {
   auto sound = std::make_shared<SoundData>();
   sound->path = path;
   sound->loop = (flags & kLoopSound) != 0;
+  std::error_code missing;
+  if ((flags & kStreamSound) && openStreamedWhenPlayed &&
+      !std::filesystem::exists(PlatformPath(path), missing)) {
+    sound->openedWhenPlayed = true;
+    Record("load", path, 0, 0);
+    return sound;
+  }
   const std::string error = (flags & kStreamSound) ? OpenOggStream(PlatformPath(path), *sound)
                                                    : DecodeOggFile(PlatformPath(path), *sound);
   if (!error.empty()) FatalError("Could not load the sound \"" + path + "\": " + error);
   Record("load", path, 0, 0);
   return sound;
+}
+
+void OpenStreamedSoundsWhenPlayed(bool on) {
+  openStreamedWhenPlayed = on;
 }
 
 TChannel PlaySound(const TSound& sound) {

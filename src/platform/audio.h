@@ -17,6 +17,10 @@ using TChannel = std::shared_ptr<ChannelData>;
 
 // Loads an Ogg Vorbis file. A missing or broken file stops the program with a message naming it.
 TSound LoadSound(const std::string& path, int flags);
+// Once on, a streamed sound whose file is not there yet when it is loaded opens at its first play,
+// waiting for the file then (the browser's page fetches such a file after the start, while the
+// player looks at the title). Off at first: a missing file stops the program at the load.
+void OpenStreamedSoundsWhenPlayed(bool on);
 // Starts the sound on a new channel.
 TChannel PlaySound(const TSound& sound);
 // Puts the sound on a new channel, paused at its start.

@@ -23,6 +23,7 @@ struct InputState {
   int mouseX = 0, mouseY = 0;
   std::array<bool, 4> buttons{};
   bool closeRequested = false;
+  std::array<unsigned char, kAskedInputSize> asked{};
 };
 
 InputState input;
@@ -44,6 +45,7 @@ void ClearKeys() {
 int KeyHit(int key) {
   platform_internal::PumpEvents();
   if (!ValidKey(key)) return 0;
+  input.asked[key] = 1;
   const int hits = input.hits[key];
   input.hits[key] = 0;
   return hits;
@@ -51,11 +53,14 @@ int KeyHit(int key) {
 
 bool KeyDown(int key) {
   platform_internal::PumpEvents();
-  return ValidKey(key) && input.down[key];
+  if (!ValidKey(key)) return false;
+  input.asked[key] = 1;
+  return input.down[key];
 }
 
 int GetChar() {
   platform_internal::PumpEvents();
+  input.asked[kAskedCharacters] = 1;
   if (input.queueLength == 0) return 0;
   const int code = input.queue[input.queueStart];
   input.queueStart = (input.queueStart + 1) % kQueueSize;
@@ -70,17 +75,24 @@ void FlushKeys() {
 
 int MouseX() {
   platform_internal::PumpEvents();
+  input.asked[kAskedMouse] = 1;
   return input.mouseX;
 }
 
 int MouseY() {
   platform_internal::PumpEvents();
+  input.asked[kAskedMouse] = 1;
   return input.mouseY;
 }
 
 bool MouseDown(int button) {
   platform_internal::PumpEvents();
+  input.asked[kAskedMouse] = 1;
   return button >= 1 && button <= 3 && input.buttons[button];
+}
+
+unsigned char* AskedInput() {
+  return input.asked.data();
 }
 
 bool AppTerminate() {

@@ -24,6 +24,15 @@ int MouseX();
 int MouseY();
 bool MouseDown(int button);
 
+// What the game asked about since the table was last cleared, one byte each, set to 1 when
+// asked: the keys by their code (KeyHit, KeyDown), the typed characters (GetChar) at 0 and the
+// mouse at 1 (no key has either code). A page around the program reads and clears it to offer
+// on screen the keys the current screen reads.
+constexpr int kAskedInputSize = 256;
+constexpr int kAskedCharacters = 0;
+constexpr int kAskedMouse = 1;
+unsigned char* AskedInput();
+
 // Whether the window was asked to close since the last question (cleared by asking). A
 // termination request from the system (SIGTERM, SIGINT, the session ending) answers true from
 // then on at every question.

@@ -1,11 +1,19 @@
 // The browser site's figures in headless Chromium, measured inside the page while the game is
 // played: the work of each play frame (the program's own time between two waits for the
 // browser, summed over the frame), the frames shown a second, and the share of a core the
-// browser's processes use over ten seconds of play. `node bench.mjs SITE_FOLDER` prints figure, value, unit and target, tab
-// separated, one a line.
+// browser's processes use over ten seconds of play; and how soon a phone on a slow connection
+// shows the start choice and the title, on the first visit and on the next (from the service
+// worker). `node bench.mjs SITE_FOLDER` prints figure, value, unit and target, tab separated, one
+// a line.
 import { readFileSync, readdirSync } from "node:fs";
+import { relative } from "node:path";
 
+import { hallOfFameProblems, kDefaultFame } from "./picture.mjs";
 import { Session, sleep } from "./session.mjs";
+
+// A slow mobile connection: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip.
+const kSlowConnection = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
+  uploadThroughput: 750e3 / 8 };
 
 const kPlaySeconds = 10;
 const kClockTicks = 100;  // the kernel's clock ticks a second in /proc's times
@@ -74,6 +82,50 @@ function treeTicks(root) {
   return total;
 }
 
+// One visit on the slow connection, Play tapped as soon as it shows: the seconds from opening the
+// page to the start choice and to the title.
+async function visit(session) {
+  const started = performance.now();
+  await session.page.goto(`${session.origin}/`, { waitUntil: "domcontentloaded" });
+  await session.page.waitForSelector("#dialog:not([hidden])");
+  const choice = (performance.now() - started) / 1000;
+  await session.play(null);
+  const shown = await session.waitForFrame((frame) => hallOfFameProblems(frame, kDefaultFame).length === 0,
+    60000);
+  if (!shown) throw new Error("the title did not show");
+  return { choice, title: (performance.now() - started) / 1000 };
+}
+
+// The server compresses each file once, when it is first asked for: it is asked for every file
+// before anything is measured, as a host that keeps its files compressed would have them.
+async function primeServer(session, site) {
+  const files = readdirSync(site, { recursive: true, withFileTypes: true })
+    .filter((entry) => entry.isFile())
+    .map((entry) => relative(site, `${entry.parentPath ?? entry.path}/${entry.name}`));
+  for (const file of files) {
+    await (await fetch(`${session.origin}/${file}`, { headers: { "Accept-Encoding": "br, gzip" } })).arrayBuffer();
+  }
+}
+
+async function downloadFigures(site) {
+  const session = await Session.start(site);
+  try {
+    await primeServer(session, site);
+    const client = await session.cdp();
+    await client.send("Network.enable");
+    await client.send("Network.setCacheDisabled", { cacheDisabled: false });
+    await client.send("Network.emulateNetworkConditions", kSlowConnection);
+    const first = await visit(session);
+    // The service worker keeps the site once the page has it all.
+    await session.page.waitForFunction(async () =>
+      (await navigator.serviceWorker.ready).active.state === "activated", { timeout: 120000 });
+    const second = await visit(session);
+    return { first, second };
+  } finally {
+    await session.stop();
+  }
+}
+
 const site = process.argv[2];
 if (!site) {
   console.error("usage: node bench.mjs SITE_FOLDER");
@@ -81,6 +133,7 @@ if (!site) {
 }
 const session = await Session.start(site);
 try {
+  await primeServer(session, site);
   await session.page.evaluateOnNewDocument(timeTimerCallbacks);
   await session.open();
   await session.play("Windowed");
@@ -116,4 +169,11 @@ try {
   print("Browser: processes' share of a core during play", (share * 100).toFixed(0), "%", "");
 } finally {
   await session.stop();
+}
+{
+  const { first, second } = await downloadFigures(site);
+  const print = (figure, value, unit, target) => console.log([figure, value, unit, target].join("\t"));
+  print("Browser, slow phone connection: start choice shown", first.choice.toFixed(2), "s", 1.5);
+  print("Browser, slow phone connection: title shown, first visit", first.title.toFixed(2), "s", 6);
+  print("Browser, slow phone connection: title shown, next visit", second.title.toFixed(2), "s", 2);
 }

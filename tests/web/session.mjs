@@ -146,6 +146,16 @@ export class Session {
     await this.page.setViewport({ width, height, deviceScaleFactor: 1 });
   }
 
+  // A phone: a touch screen of this size in CSS pixels at the device pixel ratio.
+  async phone(width, height, ratio) {
+    await this.page.emulate({
+      userAgent: "Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) " +
+        "Chrome/120.0.0.0 Mobile Safari/537.36",
+      viewport: { width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true,
+        isLandscape: width > height },
+    });
+  }
+
   async open() {
     const started = performance.now();
     await this.page.goto(`${this.origin}/`, { waitUntil: "load" });
@@ -176,6 +186,8 @@ export class Session {
   // The game's 640x480 picture, read from the canvas where it shows at a whole number of screen
   // pixels per game pixel.
   async gameFrame() {
+    const ratio = await this.page.evaluate(() => window.devicePixelRatio);
+    if (ratio !== 1) return this.deviceFrame(ratio);
     const box = await this.canvasBox();
     const scale = box.width / kGameWidth;
     if (box.hidden || scale !== Math.round(scale) || box.height !== kGameHeight * scale) {
@@ -189,6 +201,31 @@ export class Session {
       captureBeyondViewport: false,
     });
     return decodePng(Buffer.from(png)).sample(scale, kGameWidth, kGameHeight);
+  }
+
+  // The same on a screen of several device pixels a CSS pixel: the canvas's drawing buffer, cut
+  // from a picture of the whole screen, each game pixel read in the middle of its block. (A
+  // canvas of a fractional CSS size, such as 1280/3, gets a buffer a pixel short of a whole
+  // scale: reading in the middle of each block still finds every game pixel.)
+  async deviceFrame(ratio) {
+    const box = await this.canvasBox();
+    const scale = box.bufferWidth / kGameWidth;
+    if (box.hidden || scale < 1 || Math.abs(box.bufferHeight / kGameHeight - scale) > 0.01) {
+      throw new Error(`the canvas's buffer is ${box.bufferWidth}x${box.bufferHeight}, not 4:3`);
+    }
+    const png = await this.page.screenshot({ type: "png", captureBeyondViewport: false });
+    const screen = decodePng(Buffer.from(png));
+    const left = Math.round(box.x * ratio);
+    const top = Math.round(box.y * ratio);
+    const rgb = Buffer.alloc(kGameWidth * kGameHeight * 3);
+    for (let y = 0; y < kGameHeight; ++y) {
+      for (let x = 0; x < kGameWidth; ++x) {
+        const from = ((top + Math.floor((y + 0.5) * scale)) * screen.width + left +
+          Math.floor((x + 0.5) * scale)) * 3;
+        screen.rgb.copy(rgb, (y * kGameWidth + x) * 3, from, from + 3);
+      }
+    }
+    return new Picture(kGameWidth, kGameHeight, rgb);
   }
 
   // Waits until a frame passes the test; that frame, or null when none did in time.
@@ -230,6 +267,47 @@ export class Session {
     const box = await this.canvasBox();
     await this.page.mouse.move(box.x + ((x + 0.5) * box.width) / kGameWidth,
       box.y + ((y + 0.5) * box.height) / kGameHeight);
+  }
+
+  // Where the game pixel (x, y) is on the page, in CSS pixels, as the canvas shows now.
+  async pagePoint(x, y) {
+    const box = await this.canvasBox();
+    return { x: box.x + ((x + 0.5) * box.width) / kGameWidth,
+      y: box.y + ((y + 0.5) * box.height) / kGameHeight };
+  }
+
+  // A finger put on the game pixel (x, y): the touch, to move, lift or have cancelled.
+  async touch(x, y) {
+    const client = await this.cdp();
+    const at = await this.pagePoint(x, y);
+    const point = { x: at.x, y: at.y, id: 1, radiusX: 4, radiusY: 4, force: 1 };
+    await client.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
+    const session = this;
+    return {
+      async move(toX, toY) {
+        Object.assign(point, await session.pagePoint(toX, toY));
+        await client.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point] });
+      },
+      lift: () => client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }),
+      cancel: () => client.send("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] }),
+    };
+  }
+
+  // A tap on the game pixel (x, y).
+  async tap(x, y) {
+    await (await this.touch(x, y)).lift();
+  }
+
+  // A tap in the middle of a page element.
+  async tapElement(selector) {
+    const element = await this.page.waitForSelector(selector, { visible: true, timeout: kReactLimit });
+    const box = await element.boundingBox();
+    await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  }
+
+  async cdp() {
+    this.client ||= await this.page.createCDPSession();
+    return this.client;
   }
 
   // A picture file decoded by the browser (JPEG as well as PNG), as RGB.

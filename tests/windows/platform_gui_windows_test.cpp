@@ -47,7 +47,9 @@ TEST(DialogWindowsTest, TheTitleFitsBesideTheCloseButton) {
   ASSERT_EQ(WaitGuiEvent().kind, GuiEventKind::kWindowClose);
   HWND shown = FindWindowW(nullptr, L"Zirkulon screen mode");
   ASSERT_NE(shown, nullptr);
-  EXPECT_TRUE(GetWindowLongPtrW(shown, GWL_STYLE) & WS_SYSMENU) << "the close button stays";
+  const LONG_PTR style = GetWindowLongPtrW(shown, GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU) << "the close button stays";
+  EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) << "no other button takes the room";
   EXPECT_LE(TitleWidth(L"Zirkulon screen mode"), RoomForTitle(shown));
   FreeGadget(window);
   headless::UseRealDialog(false);

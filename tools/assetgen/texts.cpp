@@ -32,6 +32,11 @@ void MakeIcon(const std::string& folder) {
     const std::string path = folder + "/icons/hicolor/" + name + "/apps/zirkulon.png";
     WritePng(path, size, size, 4, ToRgba(DrawIcon(size)));
   }
+  // The browser site's icons, at the sizes its web app manifest names.
+  for (int size : {192, 512}) {
+    const std::string path = folder + "/web/icon-" + std::to_string(size) + ".png";
+    WritePng(path, size, size, 4, ToRgba(DrawIcon(size)));
+  }
 }
 
 // How to play, in the font's capitals; the game shows it line by line under its heading.

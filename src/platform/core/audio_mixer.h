@@ -27,6 +27,7 @@ struct SoundData {
   std::vector<std::uint8_t> compressed;    // a streamed sound's file
   std::size_t streamedFrames = 0;          // a streamed sound's length
   std::array<std::int16_t, 2> firstFrame;  // a streamed sound's start, for a loop's last step
+  bool openedWhenPlayed = false;           // a streamed sound whose file was not there yet
 
   bool Streamed() const { return !compressed.empty(); }
   std::size_t FrameCount() const {
