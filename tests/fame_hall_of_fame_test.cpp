@@ -162,6 +162,58 @@ TEST_F(FameEntryTest, LettersOfEitherCaseBecomeCapitalsAndEverythingElseIsIgnore
   }
 }
 
+// Without a keyboard, as arcade machines do it: up and down run through the letters at the
+// cursor, right takes one, Backspace takes back the letter shown at the cursor or else the last
+// one, Return ends the entry with the letter shown. What is stored is what typing stores.
+TEST_F(FameEntryTest, ArrowKeysChooseLettersThatAreStoredAsTyped) {
+  struct Case {
+    std::string steps;  // a frame each: u, d, r, < (Backspace), ! (Return)
+    std::string typed;  // the same name typed
+  };
+  const Case cases[] = {
+      {"uurur!", "ba"},
+      {"dr!", "z"},
+      {"ddur!", "z"},
+      {std::string(27, 'u') + "r!", "a"},  // round the alphabet
+      {"uu!", "b"},                        // the letter shown is taken at the end
+      {"urur<!", "a"},
+      {"uruu<!", "a"},  // the chosen letter goes first
+      {"ur<<<u<!", ""},
+      {"r!", ""},  // nothing chosen, nothing taken
+      {"urururururururur"
+       "u!",
+       "aaaaaaaa"},  // full: no ninth letter to choose
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    std::string stored[2];
+    for (int typing = 0; typing < 2; ++typing) {
+      score = 301;
+      ResetHallOfFame();
+      const int row = CheckHallOfFame();
+      if (typing) {
+        headless::TypeText(c.typed);
+        for (std::size_t i = 0; i <= c.typed.size(); ++i) UpdateNameEntry(row);
+        headless::PressKey(kKeyReturn);
+        UpdateNameEntry(row);
+      } else {
+        for (char step : c.steps) {
+          if (step == '<') headless::PressKey(kKeyBackspace);
+          if (step == '!') headless::PressKey(kKeyReturn);
+          if (step == 'u') headless::PressKey(kKeyUp);
+          if (step == 'd') headless::PressKey(kKeyDown);
+          if (step == 'r') headless::PressKey(kKeyRight);
+          UpdateNameEntry(row);
+        }
+      }
+      EXPECT_EQ(enteringName, 0);
+      EXPECT_EQ(nameLetter, 0);
+      stored[typing] = fameNames[row];
+    }
+    EXPECT_EQ(stored[0], stored[1]);
+  }
+}
+
 TEST_F(FameEntryTest, OneCharacterIsTakenPerFrame) {
   enteringName = 1;
   headless::TypeText("abc");
@@ -298,6 +350,20 @@ TEST_F(FameDrawTest, TheEntryDrawsItsPromptAndACursorUnderTheNextLetter) {
   int y = 229 + 12 * 5;
   for (int x = 70; x <= 80; ++x) EXPECT_TRUE(shot.Is(x, y, {200, 10, 10})) << x;
   EXPECT_EQ(shot.Count({200, 10, 10}), 11);
+  EXPECT_EQ(shot.Count({255, 220, 60}), 0) << "no letter chosen at the cursor";
+}
+
+TEST_F(FameDrawTest, TheLetterChosenWithTheArrowKeysStandsAboveTheCursor) {
+  enteringName = 1;
+  headless::TypeText("ab");
+  UpdateNameEntry(5);
+  UpdateNameEntry(5);
+  headless::PressKey(kKeyDown);
+  UpdateNameEntry(5);
+  ScreenShot shot;
+  const Rect cursorCell{70, 219 + 12 * 5, 10, 10};
+  EXPECT_GT(shot.Count({255, 220, 60}, cursorCell), 10);
+  EXPECT_EQ(shot.Count({255, 220, 60}), shot.Count({255, 220, 60}, cursorCell));
 }
 
 }  // namespace

@@ -21,6 +21,27 @@ constexpr FameRow kDefaultTable[kFameRows] = {
     {"ZEBRO", 150, 4, 0},  {"WUMP", 100, 4, 0},  {"GRAFENOX", 50, 4, 0},
 };
 
+void AddLetter(int letter) {
+  if (static_cast<int>(playerName.size()) < kMaxNameLength) {
+    playerName.push_back(static_cast<char>(letter));
+    ++nameLength;
+  }
+}
+
+// The arrow keys choose a letter at the cursor as arcade machines do: up and down run through the
+// alphabet, right takes the letter. Taken, it is stored just as the same letter typed.
+void ChooseLetter() {
+  const bool room = static_cast<int>(playerName.size()) < kMaxNameLength;
+  for (int up = KeyHit(kKeyUp); up > 0 && room; --up)
+    nameLetter = nameLetter == 0 || nameLetter == 'Z' ? 'A' : nameLetter + 1;
+  for (int down = KeyHit(kKeyDown); down > 0 && room; --down)
+    nameLetter = nameLetter == 0 || nameLetter == 'A' ? 'Z' : nameLetter - 1;
+  if (KeyHit(kKeyRight) > 0 && nameLetter != 0) {
+    AddLetter(nameLetter);
+    nameLetter = 0;
+  }
+}
+
 // The game's result with the name typed so far.
 void WriteEntryRow(int row) {
   fameNames[row] = playerName;
@@ -66,6 +87,7 @@ int CheckHallOfFame() {
   if (found >= 0) {
     enteringName = 1;
     playerName.clear();
+    nameLetter = 0;
     // A tie takes the row over without moving anything; otherwise the rows below make room and
     // the lowest one is lost.
     if (fameScores[found] != score) {
@@ -91,18 +113,20 @@ void UpdateNameEntry(int row) {
   SetColor(200, 200, 10);
   DrawBitmapText("GREAT SCORE! ENTER YOUR NAME:", 10, 190, 1.0f);
 
+  ChooseLetter();
   int typed = GetChar();
   if (typed == kKeyBackspace) {
-    if (!playerName.empty()) {
+    // Backspace takes back the letter chosen at the cursor, else the last one of the name.
+    if (nameLetter != 0) {
+      nameLetter = 0;
+    } else if (!playerName.empty()) {
       playerName.pop_back();
       --nameLength;
     }
   } else if ((typed >= 'a' && typed <= 'z') || (typed >= 'A' && typed <= 'Z')) {
     // Names are stored in capitals; Caps Lock or Shift gives the same letter.
-    if (static_cast<int>(playerName.size()) < kMaxNameLength) {
-      playerName.push_back(static_cast<char>(typed >= 'a' ? typed - 32 : typed));
-      ++nameLength;
-    }
+    nameLetter = 0;
+    AddLetter(typed >= 'a' ? typed - 32 : typed);
   }
 
   SetColor(200, 10, 10);
@@ -110,12 +134,26 @@ void UpdateNameEntry(int row) {
   float cursorX = 50.0f + 10.0f * nameLength;
   float cursorY = 229.0f + 12.0f * row;
   DrawLine(cursorX, cursorY, cursorX + 10.0f, cursorY);
+  if (nameLetter != 0) {
+    SetColor(255, 220, 60);
+    SetScale(1.0f, 1.0f);
+    DrawBitmapText(std::string(1, static_cast<char>(nameLetter)), static_cast<int>(cursorX),
+                   static_cast<int>(cursorY) - 10, 1.25f);
+  }
 
   // The row shows the name as typed so far, every frame.
   WriteEntryRow(row);
 
-  // Asking consumes the Return, so it cannot also start a game this frame.
-  if (KeyHit(kKeyReturn) > 0) enteringName = 0;
+  // Asking consumes the Return, so it cannot also start a game this frame. A letter chosen at the
+  // cursor is taken as the name ends: the name is what was shown.
+  if (KeyHit(kKeyReturn) > 0) {
+    if (nameLetter != 0) {
+      AddLetter(nameLetter);
+      WriteEntryRow(row);
+    }
+    nameLetter = 0;
+    enteringName = 0;
+  }
 }
 
 void ResetHallOfFame() {

@@ -50,6 +50,7 @@ int resetAsked = 0;
 int enteringName = 0;
 int nameLength = 0;
 std::string playerName;
+int nameLetter = 0;
 
 int fullScreen = 0;
 int ballSymbols = 0;
@@ -128,6 +129,7 @@ void ResetGame() {
   meterFill = 0.0f;
   ringSpread = 1.0f;
   nameLength = 0;
+  nameLetter = 0;
   plyX = 250;
   plyY = 460;
   gameOver = 0;

@@ -116,6 +116,8 @@ extern int resetAsked;
 extern int enteringName;
 extern int nameLength;
 extern std::string playerName;
+// The letter chosen at the name's cursor with the arrow keys and not yet taken; 0 for none.
+extern int nameLetter;
 
 // Start-up.
 extern int fullScreen;

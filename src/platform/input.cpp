@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/backend.h"
+#include "platform/controller.h"
 #include "platform/internal.h"
 
 namespace {
@@ -24,6 +25,12 @@ struct InputState {
   std::array<bool, 4> buttons{};
   bool closeRequested = false;
   std::array<unsigned char, kAskedInputSize> asked{};
+  // The flip during which each entry of `asked` was last asked about; -2: never.
+  std::array<int, kAskedInputSize> askedAtFlip = [] {
+    std::array<int, kAskedInputSize> never{};
+    never.fill(-2);
+    return never;
+  }();
 };
 
 InputState input;
@@ -32,6 +39,11 @@ std::atomic<bool> terminationRequested{false};
 
 bool ValidKey(int key) {
   return key > 0 && key < kKeyCount;
+}
+
+void NoteAsked(int code) {
+  input.asked[code] = 1;
+  input.askedAtFlip[code] = platform_internal::FlipCount();
 }
 
 void ClearKeys() {
@@ -45,7 +57,7 @@ void ClearKeys() {
 int KeyHit(int key) {
   platform_internal::PumpEvents();
   if (!ValidKey(key)) return 0;
-  input.asked[key] = 1;
+  NoteAsked(key);
   const int hits = input.hits[key];
   input.hits[key] = 0;
   return hits;
@@ -54,13 +66,13 @@ int KeyHit(int key) {
 bool KeyDown(int key) {
   platform_internal::PumpEvents();
   if (!ValidKey(key)) return false;
-  input.asked[key] = 1;
+  NoteAsked(key);
   return input.down[key];
 }
 
 int GetChar() {
   platform_internal::PumpEvents();
-  input.asked[kAskedCharacters] = 1;
+  NoteAsked(kAskedCharacters);
   if (input.queueLength == 0) return 0;
   const int code = input.queue[input.queueStart];
   input.queueStart = (input.queueStart + 1) % kQueueSize;
@@ -75,19 +87,19 @@ void FlushKeys() {
 
 int MouseX() {
   platform_internal::PumpEvents();
-  input.asked[kAskedMouse] = 1;
+  NoteAsked(kAskedMouse);
   return input.mouseX;
 }
 
 int MouseY() {
   platform_internal::PumpEvents();
-  input.asked[kAskedMouse] = 1;
+  NoteAsked(kAskedMouse);
   return input.mouseY;
 }
 
 bool MouseDown(int button) {
   platform_internal::PumpEvents();
-  input.asked[kAskedMouse] = 1;
+  NoteAsked(kAskedMouse);
   return button >= 1 && button <= 3 && input.buttons[button];
 }
 
@@ -112,6 +124,7 @@ namespace platform_internal {
 
 void PumpEvents() {
   backend->pumpEvents();
+  UpdatePads();
 }
 
 void WaitForEvents(int milliseconds) {
@@ -120,6 +133,7 @@ void WaitForEvents(int milliseconds) {
 
 void ResetInput() {
   input = InputState{};
+  ResetPads();
   terminationRequested = false;
 }
 
@@ -158,6 +172,17 @@ void InjectTermination() {
 void InjectFocusChange(bool lost) {
   ClearKeys();
   if (lost) input.buttons.fill(false);
+}
+
+// Asked about during this frame or the one before: a screen asks for its input every frame.
+bool ScreenReads(int code) {
+  const int age = FlipCount() - input.askedAtFlip[code];
+  return age == 0 || age == 1;
+}
+
+void PointerAt(int& x, int& y) {
+  x = input.mouseX;
+  y = input.mouseY;
 }
 
 bool TerminationRequested() {

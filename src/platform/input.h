@@ -6,6 +6,10 @@ constexpr int kKeyBackspace = 8;
 constexpr int kKeyReturn = 13;
 constexpr int kKeyEscape = 27;
 constexpr int kKeySpace = 32;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
 constexpr int kKeyF1 = 112;
 constexpr int kKeyN = 78;
 constexpr int kKeyP = 80;
@@ -23,6 +27,11 @@ void FlushKeys();
 int MouseX();
 int MouseY();
 bool MouseDown(int button);
+
+// Where a game controller's sticks take the pointer: the pointing stick puts it on the line from
+// (x, y) in the stick's direction, as far out as the box allows; the moving stick keeps it in the
+// box. Set each frame by a screen that aims.
+void SetStickAim(int x, int y, int left, int top, int right, int bottom);
 
 // What the game asked about since the table was last cleared, one byte each, set to 1 when
 // asked: the keys by their code (KeyHit, KeyDown), the typed characters (GetChar) at 0 and the

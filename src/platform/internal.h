@@ -18,6 +18,9 @@ void InjectCloseRequest();
 void InjectTermination();
 void InjectFocusChange(bool lost);
 bool TerminationRequested();
+// Whether the current screen reads the input of this entry of AskedInput's table.
+bool ScreenReads(int code);
+void PointerAt(int& x, int& y);
 // Processes pending window-system events; waits for the next one, or until the time is up.
 void PumpEvents();
 void WaitForEvents(int milliseconds);

@@ -10,6 +10,10 @@ namespace {
 
 // The target point lies this far right of and below the aiming cross's top-left corner.
 constexpr int kAimOffset = 13;
+// The cross's top-left corner stays within these.
+constexpr int kAimRight = 418;
+constexpr int kAimTop = 20;
+constexpr int kAimBottom = 420;
 
 void Charge() {
   charging = 1;
@@ -47,12 +51,14 @@ void UpdateCannon() {
     Fire();
   }
 
+  // A controller's sticks aim from the cannon and keep the cross where it can be.
+  SetStickAim(plyX - kAimOffset, plyY - kAimOffset, 0, kAimTop, kAimRight, kAimBottom);
   // No lower limit on x: every target point still lies above the launch point.
   aimX = MouseX();
   aimY = MouseY();
-  if (aimX > 418) aimX = 418;
-  if (aimY > 420) aimY = 420;
-  if (aimY < 20) aimY = 20;
+  if (aimX > kAimRight) aimX = kAimRight;
+  if (aimY > kAimBottom) aimY = kAimBottom;
+  if (aimY < kAimTop) aimY = kAimTop;
 
   SetScale(1, 1);
   SetColor(255, 255, 255);

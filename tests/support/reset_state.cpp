@@ -21,7 +21,7 @@ void ResetAllState() {
   objHit = blastActive = 0;
   blastScale = blastAlpha = blastX = 0;
   lastTick = gameOver = timeOut = fallFlash = lineRed = 0;
-  showInstructions = resetAsked = enteringName = nameLength = 0;
+  showInstructions = resetAsked = enteringName = nameLength = nameLetter = 0;
   playerName.clear();
   fullScreen = ballSymbols = 0;
   modeWindow = modePanel = 0;

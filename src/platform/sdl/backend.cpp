@@ -23,6 +23,7 @@ void Start() {
   // Video's start (the display connection and its extensions) is made while the start-up
   // dialog waits for the player, not after Play; a failure shows when the screen opens.
   SDL_InitSubSystem(SDL_INIT_VIDEO);
+  StartControllers(os::ProgramFolder());
   os::CatchTerminationRequests(platform_internal::InjectTermination);
 }
 

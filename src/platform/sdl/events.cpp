@@ -85,6 +85,7 @@ void QueueUtf8(const char* text) {
 }
 
 void HandleEvent(const SDL_Event& event) {
+  if (HandleControllerEvent(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       InjectTermination();

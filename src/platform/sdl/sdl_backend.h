@@ -1,8 +1,8 @@
 // The SDL back end, the real one, as its files share it: the game window and its renderer
 // (window.cpp), its frames recorded and matched (frames.cpp) and shown (showing.cpp), the window
-// system's events (events.cpp), the audio device (audio_device.cpp), the start and the end of the
-// program and the table (backend.cpp), the X11 probes (x11.cpp), and what the tests read of the
-// window (inspection.cpp).
+// system's events (events.cpp), the game controllers (controllers.cpp), the audio device
+// (audio_device.cpp), the start and the end of the program and the table (backend.cpp), the X11
+// probes (x11.cpp), and what the tests read of the window (inspection.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -111,6 +111,13 @@ void DrawAndShowFrame();
 // events.cpp
 void PumpEvents();
 void WaitForEvents(int milliseconds);
+
+// controllers.cpp
+// Starts SDL's game controllers, with the mappings of a gamecontrollerdb.txt in the folder.
+void StartControllers(const std::string& folder);
+// Takes a controller plugged in, lets one go, hands over buttons and sticks; false for events
+// of other kinds.
+bool HandleControllerEvent(const SDL_Event& event);
 
 // audio_device.cpp
 void OpenAudio();
