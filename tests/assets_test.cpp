@@ -581,9 +581,9 @@ TEST_F(AssetsTest, InstructionsFitThePageInTheFontsCharacters) {
   // Every control the game answers is explained.
   std::string all;
   for (const std::string& l : lines) all += l + " ";
-  for (const char* word :
-       {"MOUSE", "LEFT BUTTON", "FIVE", "FOUR OR MORE", "FLOOR", "100 POINTS", "CLOCK", "BONUS",
-        "LEVEL 4", "P PAUSES", "ESCAPE", "RETURN", "SPACE", "F1", "\"SYMBOLS ON BALLS\""})
+  for (const char* word : {"MOUSE", "LEFT BUTTON", "FIVE", "FOUR OR MORE", "FLOOR", "100 POINTS",
+                           "CLOCK", "BONUS", "LEVEL 4", "P PAUSES", "ESCAPE", "RETURN", "SPACE",
+                           "F1", "\"SYMBOLS ON BALLS\"", "GAMEPAD"})
     EXPECT_NE(all.find(word), std::string::npos) << word;
 }
 
