@@ -157,7 +157,8 @@ bool HeldAnywhere(PadButton button) {
 // nothing else.
 void Velocity(float& vx, float& vy) {
   vx = vy = 0;
-  for (const auto& [id, pad] : pads.pads) {
+  for (const auto& entry : pads.pads) {
+    const Pad& pad = entry.second;
     const auto& [sx, sy] = pad.sticks[kMovingStick];
     const float push = std::hypot(sx, sy);
     if (push > kDeadZone) {
