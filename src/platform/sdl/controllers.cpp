@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/controller.h"
 #include "platform/sdl/sdl_backend.h"
@@ -27,42 +28,19 @@ float Axis(SDL_GameController* controller, SDL_GameControllerAxis axis) {
   return static_cast<float>(SDL_GameControllerGetAxis(controller, axis)) / 32767.0f;
 }
 
-bool Button(Uint8 button, PadButton& pad) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      pad = kPadA;
-      return true;
-    case SDL_CONTROLLER_BUTTON_B:
-      pad = kPadB;
-      return true;
-    case SDL_CONTROLLER_BUTTON_X:
-      pad = kPadX;
-      return true;
-    case SDL_CONTROLLER_BUTTON_Y:
-      pad = kPadY;
-      return true;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      pad = kPadBack;
-      return true;
-    case SDL_CONTROLLER_BUTTON_START:
-      pad = kPadStart;
-      return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      pad = kPadUp;
-      return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      pad = kPadDown;
-      return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      pad = kPadLeft;
-      return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      pad = kPadRight;
-      return true;
-    default:
-      return false;
-  }
-}
+// SDL's buttons that play, and what they are to the mapping.
+constexpr std::pair<SDL_GameControllerButton, PadButton> kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, kPadA},
+    {SDL_CONTROLLER_BUTTON_B, kPadB},
+    {SDL_CONTROLLER_BUTTON_X, kPadX},
+    {SDL_CONTROLLER_BUTTON_Y, kPadY},
+    {SDL_CONTROLLER_BUTTON_BACK, kPadBack},
+    {SDL_CONTROLLER_BUTTON_START, kPadStart},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRight},
+};
 
 void Opened(int deviceIndex) {
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
@@ -79,30 +57,20 @@ void Closed(SDL_JoystickID id) {
   ForgetPad(id);
 }
 
-void AxisMoved(SDL_JoystickID id, Uint8 axis, int value) {
-  auto found = opened.find(id);
-  if (found == opened.end()) return;
-  SDL_GameController* controller = found->second;
-  switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX:
-    case SDL_CONTROLLER_AXIS_LEFTY:
-      InjectPadStick(id, kMovingStick, Axis(controller, SDL_CONTROLLER_AXIS_LEFTX),
-                     Axis(controller, SDL_CONTROLLER_AXIS_LEFTY));
-      break;
-    case SDL_CONTROLLER_AXIS_RIGHTX:
-    case SDL_CONTROLLER_AXIS_RIGHTY:
-      InjectPadStick(id, kPointingStick, Axis(controller, SDL_CONTROLLER_AXIS_RIGHTX),
-                     Axis(controller, SDL_CONTROLLER_AXIS_RIGHTY));
-      break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
-      bool& pulled = triggerPulled[id];
-      const bool pulledNow = value >= (pulled ? kTriggerLetGo : kTriggerPulled);
-      if (pulledNow == pulled) break;
-      pulled = pulledNow;
-      InjectPadButton(id, kPadTrigger, pulled);
-      break;
-    }
-  }
+// The sticks and the trigger as they stand. They are read rather than taken from SDL's events:
+// SDL keeps a stick's first movement as its resting place, without an event, where the driver
+// reports no rest on opening (the browser's).
+void ReadAxes(SDL_JoystickID id, SDL_GameController* controller) {
+  InjectPadStick(id, kMovingStick, Axis(controller, SDL_CONTROLLER_AXIS_LEFTX),
+                 Axis(controller, SDL_CONTROLLER_AXIS_LEFTY));
+  InjectPadStick(id, kPointingStick, Axis(controller, SDL_CONTROLLER_AXIS_RIGHTX),
+                 Axis(controller, SDL_CONTROLLER_AXIS_RIGHTY));
+  bool& pulled = triggerPulled[id];
+  const int trigger = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  const bool pulledNow = trigger >= (pulled ? kTriggerLetGo : kTriggerPulled);
+  if (pulledNow == pulled) return;
+  pulled = pulledNow;
+  InjectPadButton(id, kPadTrigger, pulled);
 }
 
 }  // namespace
@@ -126,18 +94,21 @@ bool HandleControllerEvent(const SDL_Event& event) {
       Closed(event.cdevice.which);
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      PadButton button;
-      if (opened.count(event.cbutton.which) && Button(event.cbutton.button, button))
-        InjectPadButton(event.cbutton.which, button, event.type == SDL_CONTROLLERBUTTONDOWN);
+    case SDL_CONTROLLERBUTTONUP:
+      if (!opened.count(event.cbutton.which)) return true;
+      for (const auto& [sdlButton, button] : kButtons)
+        if (event.cbutton.button == sdlButton)
+          InjectPadButton(event.cbutton.which, button, event.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
-    }
     case SDL_CONTROLLERAXISMOTION:
-      AxisMoved(event.caxis.which, event.caxis.axis, event.caxis.value);
-      return true;
+      return true;  // read by ReadControllers
     default:
       return false;
   }
+}
+
+void ReadControllers() {
+  for (const auto& [id, controller] : opened) ReadAxes(id, controller);
 }
 
 }  // namespace sdl_backend

@@ -165,6 +165,7 @@ void PumpEvents() {
   lastPump = now;
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  ReadControllers();
 }
 
 void WaitForEvents(int milliseconds) {
@@ -173,6 +174,7 @@ void WaitForEvents(int milliseconds) {
   if (!SDL_WaitEventTimeout(&event, milliseconds)) return;
   HandleEvent(event);
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  ReadControllers();
 }
 
 }  // namespace sdl_backend

@@ -118,6 +118,8 @@ void StartControllers(const std::string& folder);
 // Takes a controller plugged in, lets one go, hands over buttons and sticks; false for events
 // of other kinds.
 bool HandleControllerEvent(const SDL_Event& event);
+// Hands over the sticks and the trigger of every controller as they stand.
+void ReadControllers();
 
 // audio_device.cpp
 void OpenAudio();
