@@ -79,22 +79,33 @@
       showProgress();
       return bytes;
     }
+    const parts = await readParts(response, (part) => {
+      received[name] += part.byteLength;
+      showProgress();
+    });
+    return joinParts(parts).buffer;
+  }
+
+  // Reads an answer's body part by part as it arrives, telling each to arrived.
+  async function readParts(response, arrived) {
     const reader = response.body.getReader();
     const parts = [];
     for (;;) {
       const { done, value } = await reader.read();
-      if (done) break;
+      if (done) return parts;
       parts.push(value);
-      received[name] += value.byteLength;
-      showProgress();
+      arrived(value);
     }
-    const bytes = new Uint8Array(received[name]);
+  }
+
+  function joinParts(parts) {
+    const bytes = new Uint8Array(parts.reduce((size, part) => size + part.byteLength, 0));
     let at = 0;
     for (const part of parts) {
       bytes.set(part, at);
       at += part.byteLength;
     }
-    return bytes.buffer;
+    return bytes;
   }
 
   function loadScript(url) {
@@ -119,28 +130,37 @@
     showMessage(`Zirkulon could not be loaded: ${error.message}`);
   });
 
-  // Files the program needs only later in a game (the congratulations' music), fetched once the
-  // rest is here and handed to every run, at its start or as they arrive. One that cannot be
+  // The music, fetched once the rest is here, one file after the other, and handed to every run
+  // at its start and as it arrives: the program plays a piece while it still arrives (the title's
+  // music from the title's first frame on), and needs the congratulations' only after level 4.
+  // What has come of a file is kept in arrivingFiles until it is whole; one that cannot be
   // fetched is handed over empty: the program stops naming it when it needs it.
-  const kLaterFiles = ["music/tacky_background_music.ogg"];
+  const kLaterFiles = ["music/music.ogg", "music/tacky_background_music.ogg"];
   const laterFiles = new Map();
-  function addLaterFile(file, bytes) {
-    laterFiles.set(`/${file}`, bytes);
-    if (program && program.addFile) program.addFile(`/${file}`, bytes);
-  }
-  ready.then(() => {
-    for (const file of kLaterFiles) {
-      fetch(file)
-        .then((response) => {
-          if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
-          return response.arrayBuffer();
-        })
-        .then((bytes) => addLaterFile(file, new Uint8Array(bytes)))
-        .catch((error) => {
-          console.error(`Zirkulon: ${error.message}`);
-          addLaterFile(file, new Uint8Array(0));
-        });
+  const arrivingFiles = new Map();
+  async function fetchLaterFile(file) {
+    const path = `/${file}`;
+    const parts = [];
+    arrivingFiles.set(path, parts);
+    let bytes;
+    try {
+      const response = await fetch(file);
+      if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+      bytes = joinParts(
+        await readParts(response, (part) => {
+          if (program && program.addFilePart) program.addFilePart(path, part);
+        }),
+      );
+    } catch (error) {
+      console.error(`Zirkulon: ${error.message}`);
+      bytes = new Uint8Array(0);
     }
+    arrivingFiles.delete(path);
+    laterFiles.set(path, bytes);
+    if (program && program.addFile) program.addFile(path, bytes);
+  }
+  ready.then(async () => {
+    for (const file of kLaterFiles) await fetchLaterFile(file);
   }).catch(() => {});
 
   // The canvas ---------------------------------------------------------------------------------
@@ -278,6 +298,7 @@
       },
       getPreloadedPackage: () => files.data,
       laterFiles,
+      arrivingFiles,
       print: (text) => console.log(text),
       printErr(text) {
         lastError = text;
