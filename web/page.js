@@ -66,24 +66,23 @@
     progressText.textContent = `Loading\u2026 ${(got / 1048576).toFixed(1)} MB`;
   }
 
-  // A file's bytes, counted as they arrive. A compressed answer tells only its compressed
-  // length, so then the total stays unknown.
+  // A file's answer, its parts counted as they arrive. A compressed answer tells only its
+  // compressed length, so then the total stays unknown.
   async function download(name, url) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
     const length = Number(response.headers.get("Content-Length"));
     if (length && !response.headers.get("Content-Encoding")) expected[name] = length;
-    if (!response.body) {
-      const bytes = await response.arrayBuffer();
-      received[name] = bytes.byteLength;
-      showProgress();
-      return bytes;
-    }
-    const parts = await readParts(response, (part) => {
-      received[name] += part.byteLength;
-      showProgress();
-    });
-    return joinParts(parts).buffer;
+    const counted = response.body.pipeThrough(
+      new TransformStream({
+        transform(part, parts) {
+          received[name] += part.byteLength;
+          showProgress();
+          parts.enqueue(part);
+        },
+      }),
+    );
+    return new Response(counted);
   }
 
   // Reads an answer's body part by part as it arrives, telling each to arrived.
@@ -118,12 +117,19 @@
     });
   }
 
-  // Everything a run needs, fetched once: the program's code compiled, its data as bytes.
+  // Everything a run needs, fetched once: the program's code, compiled while it arrives, and its
+  // data as bytes.
+  const wasm = download("wasm", "zirkulon.wasm");
+  const data = download("data", "zirkulon.data").then((answer) => answer.arrayBuffer());
   const ready = Promise.all([
     loadScript("zirkulon.js"),
-    download("wasm", "zirkulon.wasm").then((bytes) => WebAssembly.compile(bytes)),
-    download("data", "zirkulon.data"),
-  ]).then(([, code, data]) => ({ code, data }));
+    // The type is the code's own, whatever the host calls it.
+    wasm.then((answer) => {
+      const code = new Response(answer.body, { headers: { "Content-Type": "application/wasm" } });
+      return WebAssembly.compileStreaming(code);
+    }),
+    data,
+  ]).then(([, code, bytes]) => ({ code, data: bytes }));
   ready.catch((error) => {
     dialog.hidden = true;
     loading.hidden = true;
@@ -159,9 +165,10 @@
     laterFiles.set(path, bytes);
     if (program && program.addFile) program.addFile(path, bytes);
   }
-  ready.then(async () => {
+  const allFetched = ready.then(async () => {
     for (const file of kLaterFiles) await fetchLaterFile(file);
-  }).catch(() => {});
+  });
+  allFetched.catch(() => {});
 
   // The canvas ---------------------------------------------------------------------------------
 
@@ -347,8 +354,9 @@
 
   // Offline ------------------------------------------------------------------------------------
 
-  // The service worker (sw.js) keeps every file of this build once the page has them all, so the
-  // game starts with no connection; the hall of fame is asked to be kept as well. A new build's
+  // The service worker (sw.js) keeps every file of this build once the page has them all (so that
+  // it finds them in the browser's cache and does not fetch them a second time while the page
+  // still fetches the music), and the game then starts with no connection; the hall of fame is asked to be kept as well. A new build's
   // worker takes over between runs, and the page loads again, whole, from it.
   let newBuild = false;
   function takeNewBuild() {
@@ -375,7 +383,7 @@
       });
     });
   }
-  ready.then(keepSite).catch(() => {});
+  allFetched.then(keepSite).catch(() => {});
 
   restoreTicked();
   fitCanvas();

@@ -61,8 +61,9 @@ std::string ArrivingPath(const std::string& file) {
   return file + ".part";
 }
 
-// Enough of an arriving file to start on: its headers and some seconds of music.
-constexpr std::uintmax_t kEnoughToStart = 64 * 1024;
+// Enough of an arriving file to start on: its headers and a second or two of music, which on
+// the slowest connection the page should meet arrives long before it has played.
+constexpr std::uintmax_t kEnoughToStart = 16 * 1024;
 
 // A streamed sound loaded before its file was there opens at its first play, once the file is,
 // or once enough of it has arrived: then it plays from what came, and TakeArrivedSoundData gives
