@@ -42,6 +42,7 @@ bool GraphicsOpen() {
 void Flip() {
   if (!backend->screenOpen()) return;
   ++flips;
+  platform_internal::TakeArrivedSoundData();
   backend->flip();
 }
 
