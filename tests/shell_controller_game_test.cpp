@@ -168,7 +168,9 @@ TEST_F(ControllerGameTest, AWholeGameFromTheTitleToTheHallOfFame) {
   Uint64 holdStart = 0;
 
   steps_.push_back({"plug in", After(1), [&] { pad.Attach(); }});
-  steps_.push_back({"the title", On(Screen::kTitle), [&] {
+  steps_.push_back({"the title",
+                    [&] { return screen_ == Screen::kTitle && flips_ - stepFlip_ > 10; },
+                    [&] {
                       fameScores.assign(kFameRows, 0);  // any score makes the table
                       pad.Button(SDL_CONTROLLER_BUTTON_START, true);
                     }});
