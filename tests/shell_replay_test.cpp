@@ -1,0 +1,148 @@
+// A game recorded and played back: the same frames, sounds and result; watching it changes
+// nothing of the game's own; a replay that does not fit the game is told apart.
+#include <cstdint>
+
+#include "fame/replay_store.h"
+#include "game/replay_file.h"
+#include "platform/playback.h"
+#include "play_support.h"
+#include "shell/replay_run.h"
+
+namespace {
+
+std::uint64_t ScreenHash() {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::uint8_t byte : ReadScreenPixels()) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+struct GameRun {
+  std::vector<std::uint64_t> frames;
+  std::vector<std::string> sounds;  // op and file, in order
+  int score, maxInARow, rounds;
+};
+
+class ReplayTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    headless::OnFlip([this](int flip) {
+      run_.frames.push_back(ScreenHash());
+      script_.Run(flip);
+    });
+  }
+
+  // Aims and fires now and then, pauses once, and ends the game with Escape.
+  void ScriptPlayer(int frames) {
+    for (int flip = 1; flip < frames; ++flip) {
+      if (flip % 7 == 0)
+        At(flip, [flip] { headless::MoveMouse(40 + (flip * 37) % 380, 20 + (flip * 53) % 400); });
+      if (flip % 40 == 5) At(flip, [] { headless::SetMouseButton(1, true); });
+      if (flip % 40 == 25) At(flip, [] { headless::SetMouseButton(1, false); });
+    }
+    At(60, [this] {
+      headless::PressKey(kKeyP);
+      delays_ = 0;
+      headless::OnDelay([this](int) {
+        if (++delays_ == 30) headless::PressKey(kKeyP);
+      });
+    });
+    At(frames, [] { headless::PressKey(kKeyEscape); });
+  }
+
+  // Plays the game, recording it from its reset on.
+  Replay Record(int frames) {
+    ScriptPlayer(frames);
+    BeginRun();
+    StartGameRecording();
+    ResetGame();
+    PlayGame();
+    Replay replay = FinishGameRecording();
+    EndRun();
+    return replay;
+  }
+
+  ReplayOutcome Playback(const Replay& replay) {
+    script_.Clear();
+    headless::OnDelay(nullptr);
+    BeginRun();
+    const ReplayOutcome outcome = RunReplay(replay);
+    EndRun();
+    return outcome;
+  }
+
+  void BeginRun() {
+    run_ = GameRun{};
+    audioMark_ = AudioMark();
+  }
+  void EndRun() {
+    const auto& log = headless::AudioLog();
+    for (std::size_t i = audioMark_; i < log.size(); ++i)
+      run_.sounds.push_back(log[i].op + " " + log[i].file);
+    run_.score = score;
+    run_.maxInARow = maxInARow;
+    run_.rounds = rounds;
+  }
+
+  GameRun run_;
+  std::size_t audioMark_ = 0;
+  int delays_ = 0;
+};
+
+TEST_F(ReplayTest, ARecordedGamePlaysBackFrameByFrameWithItsSoundsAndResult) {
+  ballSymbols = 1;
+  const Replay replay = Record(400);
+  const GameRun played = run_;
+  ASSERT_GT(played.frames.size(), 300u);
+  ASSERT_FALSE(played.sounds.empty()) << "the script hits no ball";
+  EXPECT_EQ(replay.score, played.score);
+
+  // Another start in between: the replay brings its own.
+  SeedRnd(99);
+  ballSymbols = 0;
+  for (auto& l : levels) l->plyAngle += 7.0f;
+  SetAlpha(0.5f);
+
+  const ReplayOutcome outcome = Playback(replay);
+  EXPECT_TRUE(outcome.MatchesRecord(replay));
+  EXPECT_TRUE(run_.frames == played.frames) << "the frames differ";
+  EXPECT_EQ(run_.sounds, played.sounds);
+}
+
+TEST_F(ReplayTest, AReplayThatDoesNotFitTheGameIsToldApart) {
+  const Replay replay = Record(200);
+  // The answers of the first frames only: the game asks for more than they hold.
+  Replay cut = replay;
+  StartRecording();
+  for (int i = 0; i < 50; ++i) MouseX();
+  cut.answers = TakeRecording();
+  // A different start: the same answers lead elsewhere.
+  Replay moved = replay;
+  moved.randState ^= 1;
+
+  EXPECT_FALSE(Playback(cut).faithful);
+  EXPECT_TRUE(Playback(replay).MatchesRecord(replay));
+  const std::vector<std::uint64_t> frames = run_.frames;
+  Playback(moved);
+  EXPECT_FALSE(run_.frames == frames) << "another ring, the same frames";
+}
+
+TEST_F(ReplayTest, WatchingChangesNothingOfTheGamesOwnState) {
+  const Replay replay = Record(200);
+  SeedRnd(5);
+  ballSymbols = 0;
+  const std::uint64_t rand = RandState();
+  std::vector<float> swings;
+  for (auto& l : levels) swings.push_back(l->plyAngle);
+  script_.Clear();
+  // The viewer stops it halfway.
+  At(headless::FlipCount() + 100, [] { headless::PressKey(kKeyEscape); });
+  const ReplayOutcome outcome = WatchReplay(replay);
+  EXPECT_FALSE(outcome.faithful);
+  EXPECT_EQ(RandState(), rand);
+  EXPECT_EQ(ballSymbols, 0);
+  for (int i = 0; i < kLevelCount; ++i) EXPECT_EQ(levels[i]->plyAngle, swings[i]);
+  EXPECT_EQ(bulletList.Count() + explosionList.Count() + droppingList.Count(), 0);
+}
+
+}  // namespace
