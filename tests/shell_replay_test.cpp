@@ -1,6 +1,9 @@
 // A game recorded and played back: the same frames, sounds and result; watching it changes
 // nothing of the game's own; a replay that does not fit the game is told apart.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 
 #include "fame/replay_store.h"
 #include "game/replay_file.h"
@@ -143,6 +146,76 @@ TEST_F(ReplayTest, WatchingChangesNothingOfTheGamesOwnState) {
   EXPECT_EQ(ballSymbols, 0);
   for (int i = 0; i < kLevelCount; ++i) EXPECT_EQ(levels[i]->plyAngle, swings[i]);
   EXPECT_EQ(bulletList.Count() + explosionList.Count() + droppingList.Count(), 0);
+}
+
+// Games recorded once by the Linux build and kept in tests/replays/: every build, on
+// every system, must play each of them to the result it records.
+std::vector<std::filesystem::path> KeptReplays() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(ZIRKULON_SOURCE_DIR) / "tests/replays"))
+    if (entry.path().extension() == ".zrp") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST_F(ReplayTest, KeptGamesPlayToTheirRecordedResult) {
+  headless::DrawNothing(true);
+  headless::OnFlip(nullptr);
+  const auto files = KeptReplays();
+  ASSERT_FALSE(files.empty());
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ReadReplayFile(file.string(), replay, error)) << error;
+    const ReplayOutcome outcome = RunReplay(replay);
+    EXPECT_TRUE(outcome.faithful);
+    EXPECT_EQ(outcome.score, replay.score);
+    EXPECT_EQ(outcome.maxInARow, replay.maxInARow);
+    EXPECT_EQ(outcome.rounds, replay.rounds);
+  }
+}
+
+// With ZIRKULON_RECORD_REPLAYS set to a folder, records the games kept in tests/replays/
+// there: a player who aims at the balls of the next ball's colour and now and then at the level
+// object, until the game ends.
+TEST_F(ReplayTest, RecordKeptGames) {
+  const char* folder = std::getenv("ZIRKULON_RECORD_REPLAYS");
+  if (!folder) GTEST_SKIP() << "only on demand";
+  headless::DrawNothing(true);
+  for (int seed : {1, 2, 3}) {
+    SeedRnd(seed);
+    script_.Clear();
+    int flip0 = headless::FlipCount();
+    headless::OnFlip([&](int flip) {
+      const int t = flip - flip0;
+      if (t % 30 == 0) {
+        // The ball of the next colour nearest the cannon, a little ahead of where it turns.
+        int best = -1;
+        for (int i = 0; i < kRingSlots; ++i)
+          if (ringColor[i] == nextColor && (best < 0 || balls[i]->y > balls[best]->y)) best = i;
+        if (best < 0) best = t / 30 % kRingSlots;
+        headless::MoveMouse(balls[best]->x - 13, balls[best]->y - 13 + 10);
+        headless::SetMouseButton(1, true);
+      }
+      if (t % 30 == 2 + seed) headless::SetMouseButton(1, false);
+      if (objHit == 0 && level < 4 && t % 450 == 200)
+        headless::MoveMouse(static_cast<int>(objX) - 13, 187);
+    });
+    StartGameRecording();
+    ResetGame();
+    PlayGame();
+    const Replay replay = FinishGameRecording();
+    const std::string name =
+        std::string(folder) + "/scripted-game-" + std::to_string(seed) + ".zrp";
+    ASSERT_TRUE(WriteReplayFile(name, replay));
+    std::printf("%s: score %d, longest run %d, rounds %d, %zu bytes\n", name.c_str(), replay.score,
+                replay.maxInARow, replay.rounds, EncodeReplay(replay).size());
+    DroppingBalls::DestroyEach();
+    MyExplosion::DestroyEach();
+    MyBullet::DestroyEach();
+  }
 }
 
 }  // namespace
