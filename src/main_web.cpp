@@ -52,12 +52,31 @@ EM_JS(void, ShowAskedInputToPage, (unsigned char* table, int size), {
 });
 
 // Gives the page Module.addFile, which puts a file it fetched after the start into the program's
-// folders, and adds those it has already (Module.laterFiles, a Map of paths to bytes).
+// folders, and Module.addFilePart, which appends a part of one still arriving to "<file>.part"
+// (the audio reads a streamed sound from there until the whole file is in). Then adds what the
+// page has already: Module.laterFiles and Module.arrivingFiles, Maps of paths to the bytes and to
+// the parts that came so far.
 EM_JS(void, TakeLaterFilesFromPage, (), {
-  Module["addFile"] = function(path, bytes) {
+  function folderOf(path) {
     FS.mkdirTree(path.substring(0, path.lastIndexOf("/")) || "/");
+  }
+  Module["addFile"] = function(path, bytes) {
+    folderOf(path);
     FS.writeFile(path, bytes);
+    try {
+      FS.unlink(path + ".part");
+    } catch (missing) {
+    }
   };
+  Module["addFilePart"] = function(path, part) {
+    folderOf(path);
+    const stream = FS.open(path + ".part", "a");
+    FS.write(stream, part, 0, part.length);
+    FS.close(stream);
+  };
+  (Module["arrivingFiles"] || new Map()).forEach(function(parts, path) {
+    parts.forEach(function(part) { Module["addFilePart"](path, part); });
+  });
   (Module["laterFiles"] || new Map()).forEach(function(bytes, path) {
     Module["addFile"](path, bytes);
   });
@@ -66,7 +85,7 @@ EM_JS(void, TakeLaterFilesFromPage, (), {
 }  // namespace
 
 int main() {
-  // The congratulations' music comes after the start (web/CMakeLists.txt).
+  // The music comes after the start (web/CMakeLists.txt), and plays while it arrives.
   OpenStreamedSoundsWhenPlayed(true);
   TakeLaterFilesFromPage();
   ShowAskedInputToPage(AskedInput(), kAskedInputSize);

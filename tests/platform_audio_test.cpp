@@ -21,6 +21,7 @@
 #include "platform/audio.h"
 #include "platform/core/audio_mixer.h"
 #include "platform/headless/headless.h"
+#include "platform/internal.h"
 #include "platform/system.h"
 #include "support/backends.h"
 
@@ -361,6 +362,100 @@ TEST_F(AudioLoadTest, AStreamedSoundWhoseFileComesLaterOpensAtItsFirstPlay) {
     ADD_FAILURE() << "a sound decoded at its load was loaded without its file";
   } catch (const headless::ProgramExit& exit) {
     EXPECT_THAT(exit.message, HasSubstr("missing.ogg"));
+  }
+}
+
+// The page may also hand a streamed sound's file over while it arrives, as "<file>.part", renamed
+// when whole. Once enough is in, the sound plays from what came; where the music runs ahead of the
+// download it is silent, and it goes on at the same place in the music when more comes. The whole
+// file gives it its length, and the loop then goes round as if the file had been there from the
+// start. A whole file that does not begin with what was played stops the program naming it.
+TEST_F(AudioLoadTest, AStreamedSoundPlaysWhileItsFileArrives) {
+  OpenStreamedSoundsWhenPlayed(true);
+  struct Off {
+    ~Off() { OpenStreamedSoundsWhenPlayed(false); }
+  } off;
+  constexpr int kRate = 44100;
+  auto noise = [](std::uint32_t seed) {
+    std::vector<float> samples(2 * kRate * 5);
+    for (float& sample : samples) {
+      seed = seed * 1664525u + 1013904223u;
+      sample = (static_cast<float>(seed >> 8) / (1 << 24) - 0.5f) * 0.4f;
+    }
+    return samples;
+  };
+  const std::string whole = PathOf("whole.ogg");
+  WriteOgg(whole, 2, kRate, noise(1));
+  std::string bytes;
+  {
+    std::ifstream in(whole, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), 120'000u);
+  const std::string path = PathOf("music.ogg");
+  const std::string part = path + ".part";
+  std::size_t given = 0;
+  auto give = [&](std::size_t count) {
+    count = std::min(count, bytes.size() - given);
+    std::ofstream(part, std::ios::binary | std::ios::app).write(bytes.data() + given, count);
+    given += count;
+    platform_internal::TakeArrivedSoundData();
+  };
+
+  const TSound music = LoadSound(path, kLoopSound | kStreamSound);
+  give(70'000);
+  const TChannel arriving = PlaySound(music);
+  ASSERT_TRUE(music->arriving);
+  EXPECT_EQ(music->FrameCount(), SoundData::kLengthNotKnown);
+  const TSound direct = LoadSound(whole, kLoopSound | kStreamSound);
+  const TChannel reference = PlaySound(direct);
+
+  // First the download falls behind (200 bytes a block), then catches up and ends; the mix runs
+  // on past the loop's end.
+  constexpr std::size_t kBlock = 4096;
+  const std::size_t blocks = 2 * direct->FrameCount() / kBlock;
+  std::size_t silent = 0, heard = 0, silentOnceWhole = 0;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    SCOPED_TRACE(block);
+    const std::vector<float> got = Mix({arriving}, kRate, kBlock);
+    const std::vector<float> want = Mix({reference}, kRate, kBlock);
+    for (std::size_t i = 0; i < got.size(); i += 2) {
+      if (got[i] == 0 && got[i + 1] == 0 && (want[i] != 0 || want[i + 1] != 0)) {
+        ++(music->arriving ? silent : silentOnceWhole);
+        continue;
+      }
+      ++heard;
+      ASSERT_EQ(got[i], want[i]) << "frame " << i / 2;
+      ASSERT_EQ(got[i + 1], want[i + 1]) << "frame " << i / 2;
+    }
+    if (given < bytes.size()) {
+      give(block < 45 ? 200 : 20'000);
+    } else if (fs::exists(part)) {
+      fs::rename(part, path);
+      platform_internal::TakeArrivedSoundData();
+      EXPECT_FALSE(music->arriving);
+      EXPECT_EQ(music->FrameCount(), direct->FrameCount());
+    }
+  }
+  EXPECT_FALSE(music->arriving);
+  EXPECT_GT(silent, 0u);
+  EXPECT_EQ(silentOnceWhole, 0u);
+  EXPECT_GT(heard, direct->FrameCount());
+
+  const std::string other = PathOf("other.ogg");
+  WriteOgg(other, 2, kRate, noise(2));
+  const std::string changedPath = PathOf("changed.ogg");
+  const TSound changed = LoadSound(changedPath, kLoopSound | kStreamSound);
+  std::ofstream(changedPath + ".part", std::ios::binary).write(bytes.data(), 70'000);
+  PlaySound(changed);
+  ASSERT_TRUE(changed->arriving);
+  fs::rename(other, changedPath);
+  try {
+    platform_internal::TakeArrivedSoundData();
+    ADD_FAILURE() << "took a file that changed while it arrived";
+  } catch (const headless::ProgramExit& exit) {
+    EXPECT_EQ(1, exit.status);
+    EXPECT_THAT(exit.message, HasSubstr(changedPath));
   }
 }
 

@@ -3,7 +3,7 @@
 #   cmake -DSITE_DIR=<site> -DTEMPLATE=<service_worker.js> -P fingerprint.cmake
 set(SITE_FILES index.html page.css page.js page_keys.js manifest.webmanifest zirkulon.js
     zirkulon.wasm zirkulon.data zirkulon.ico icon-192.png icon-512.png
-    music/tacky_background_music.ogg)
+    music/music.ogg music/tacky_background_music.ogg)
 set(entries "")
 set(sums "")
 foreach(file ${SITE_FILES})

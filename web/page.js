@@ -66,35 +66,45 @@
     progressText.textContent = `Loading\u2026 ${(got / 1048576).toFixed(1)} MB`;
   }
 
-  // A file's bytes, counted as they arrive. A compressed answer tells only its compressed
-  // length, so then the total stays unknown.
+  // A file's answer, its parts counted as they arrive. A compressed answer tells only its
+  // compressed length, so then the total stays unknown.
   async function download(name, url) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
     const length = Number(response.headers.get("Content-Length"));
     if (length && !response.headers.get("Content-Encoding")) expected[name] = length;
-    if (!response.body) {
-      const bytes = await response.arrayBuffer();
-      received[name] = bytes.byteLength;
-      showProgress();
-      return bytes;
-    }
+    const counted = response.body.pipeThrough(
+      new TransformStream({
+        transform(part, parts) {
+          received[name] += part.byteLength;
+          showProgress();
+          parts.enqueue(part);
+        },
+      }),
+    );
+    return new Response(counted);
+  }
+
+  // Reads an answer's body part by part as it arrives, telling each to arrived.
+  async function readParts(response, arrived) {
     const reader = response.body.getReader();
     const parts = [];
     for (;;) {
       const { done, value } = await reader.read();
-      if (done) break;
+      if (done) return parts;
       parts.push(value);
-      received[name] += value.byteLength;
-      showProgress();
+      arrived(value);
     }
-    const bytes = new Uint8Array(received[name]);
+  }
+
+  function joinParts(parts) {
+    const bytes = new Uint8Array(parts.reduce((size, part) => size + part.byteLength, 0));
     let at = 0;
     for (const part of parts) {
       bytes.set(part, at);
       at += part.byteLength;
     }
-    return bytes.buffer;
+    return bytes;
   }
 
   function loadScript(url) {
@@ -107,41 +117,58 @@
     });
   }
 
-  // Everything a run needs, fetched once: the program's code compiled, its data as bytes.
+  // Everything a run needs, fetched once: the program's code, compiled while it arrives, and its
+  // data as bytes.
+  const wasm = download("wasm", "zirkulon.wasm");
+  const data = download("data", "zirkulon.data").then((answer) => answer.arrayBuffer());
   const ready = Promise.all([
     loadScript("zirkulon.js"),
-    download("wasm", "zirkulon.wasm").then((bytes) => WebAssembly.compile(bytes)),
-    download("data", "zirkulon.data"),
-  ]).then(([, code, data]) => ({ code, data }));
+    // The type is the code's own, whatever the host calls it.
+    wasm.then((answer) => {
+      const code = new Response(answer.body, { headers: { "Content-Type": "application/wasm" } });
+      return WebAssembly.compileStreaming(code);
+    }),
+    data,
+  ]).then(([, code, bytes]) => ({ code, data: bytes }));
   ready.catch((error) => {
     dialog.hidden = true;
     loading.hidden = true;
     showMessage(`Zirkulon could not be loaded: ${error.message}`);
   });
 
-  // Files the program needs only later in a game (the congratulations' music), fetched once the
-  // rest is here and handed to every run, at its start or as they arrive. One that cannot be
+  // The music, fetched once the rest is here, one file after the other, and handed to every run
+  // at its start and as it arrives: the program plays a piece while it still arrives (the title's
+  // music from the title's first frame on), and needs the congratulations' only after level 4.
+  // What has come of a file is kept in arrivingFiles until it is whole; one that cannot be
   // fetched is handed over empty: the program stops naming it when it needs it.
-  const kLaterFiles = ["music/tacky_background_music.ogg"];
+  const kLaterFiles = ["music/music.ogg", "music/tacky_background_music.ogg"];
   const laterFiles = new Map();
-  function addLaterFile(file, bytes) {
-    laterFiles.set(`/${file}`, bytes);
-    if (program && program.addFile) program.addFile(`/${file}`, bytes);
-  }
-  ready.then(() => {
-    for (const file of kLaterFiles) {
-      fetch(file)
-        .then((response) => {
-          if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
-          return response.arrayBuffer();
-        })
-        .then((bytes) => addLaterFile(file, new Uint8Array(bytes)))
-        .catch((error) => {
-          console.error(`Zirkulon: ${error.message}`);
-          addLaterFile(file, new Uint8Array(0));
-        });
+  const arrivingFiles = new Map();
+  async function fetchLaterFile(file) {
+    const path = `/${file}`;
+    const parts = [];
+    arrivingFiles.set(path, parts);
+    let bytes;
+    try {
+      const response = await fetch(file);
+      if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+      bytes = joinParts(
+        await readParts(response, (part) => {
+          if (program && program.addFilePart) program.addFilePart(path, part);
+        }),
+      );
+    } catch (error) {
+      console.error(`Zirkulon: ${error.message}`);
+      bytes = new Uint8Array(0);
     }
-  }).catch(() => {});
+    arrivingFiles.delete(path);
+    laterFiles.set(path, bytes);
+    if (program && program.addFile) program.addFile(path, bytes);
+  }
+  const allFetched = ready.then(async () => {
+    for (const file of kLaterFiles) await fetchLaterFile(file);
+  });
+  allFetched.catch(() => {});
 
   // The canvas ---------------------------------------------------------------------------------
 
@@ -278,6 +305,7 @@
       },
       getPreloadedPackage: () => files.data,
       laterFiles,
+      arrivingFiles,
       print: (text) => console.log(text),
       printErr(text) {
         lastError = text;
@@ -326,8 +354,9 @@
 
   // Offline ------------------------------------------------------------------------------------
 
-  // The service worker (sw.js) keeps every file of this build once the page has them all, so the
-  // game starts with no connection; the hall of fame is asked to be kept as well. A new build's
+  // The service worker (sw.js) keeps every file of this build once the page has them all (so that
+  // it finds them in the browser's cache and does not fetch them a second time while the page
+  // still fetches the music), and the game then starts with no connection; the hall of fame is asked to be kept as well. A new build's
   // worker takes over between runs, and the page loads again, whole, from it.
   let newBuild = false;
   function takeNewBuild() {
@@ -354,7 +383,7 @@
       });
     });
   }
-  ready.then(keepSite).catch(() => {});
+  allFetched.then(keepSite).catch(() => {});
 
   restoreTicked();
   fitCanvas();

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "platform/backend.h"
@@ -26,6 +28,7 @@ namespace {
 struct AudioState {
   std::vector<TChannel> live;  // what the mixer sees; guarded by the device lock
   int nextChannelId = 1;
+  std::vector<TSound> arriving;  // streamed sounds that play while their files arrive
 };
 
 bool openStreamedWhenPlayed = false;
@@ -53,21 +56,64 @@ void Record(const char* op, const std::string& file, int channel, float value) {
   backend->soundEvent(op, file, channel, value);
 }
 
-// A streamed sound loaded before its file was there opens at its first play, once the file is.
-void OpenWhenPlayed(SoundData& sound) {
-  if (!sound.openedWhenPlayed) return;
-  const std::string file = PlatformPath(sound.path);
+// The page writes a file it fetches under this name while it arrives, and renames it when whole.
+std::string ArrivingPath(const std::string& file) {
+  return file + ".part";
+}
+
+// Enough of an arriving file to start on: its headers and a second or two of music, which on
+// the slowest connection the page should meet arrives long before it has played.
+constexpr std::uintmax_t kEnoughToStart = 16 * 1024;
+
+// A streamed sound loaded before its file was there opens at its first play, once the file is,
+// or once enough of it has arrived: then it plays from what came, and TakeArrivedSoundData gives
+// it the rest.
+void OpenWhenPlayed(const TSound& sound) {
+  if (!sound->openedWhenPlayed) return;
+  const std::string file = PlatformPath(sound->path);
+  const std::string arriving = ArrivingPath(file);
   std::error_code error;
-  while (!std::filesystem::exists(file, error) && !platform_internal::TerminationRequested())
+  for (;;) {
+    if (std::filesystem::exists(file, error) || platform_internal::TerminationRequested()) break;
+    const std::uintmax_t size = std::filesystem::file_size(arriving, error);
+    if (!error && size >= kEnoughToStart && OpenArrivingOggStream(arriving, *sound).empty()) {
+      sound->openedWhenPlayed = false;
+      State().arriving.push_back(sound);
+      return;
+    }
     Delay(10);
-  sound.openedWhenPlayed = false;
-  const std::string failure = OpenOggStream(file, sound);
-  if (!failure.empty()) FatalError("Could not load the sound \"" + sound.path + "\": " + failure);
+  }
+  sound->openedWhenPlayed = false;
+  const std::string failure = OpenOggStream(file, *sound);
+  if (!failure.empty()) FatalError("Could not load the sound \"" + sound->path + "\": " + failure);
+}
+
+// Appends what arrived of the file since the last look, or, once it is whole, takes all of it.
+void TakeArrived(SoundData& sound) {
+  const std::string file = PlatformPath(sound.path);
+  std::error_code missing;
+  if (std::filesystem::exists(file, missing)) {
+    SoundData whole;
+    std::string failure = OpenOggStream(file, whole);
+    if (failure.empty()) failure = CheckFinishedOggStream(sound, whole);
+    if (!failure.empty()) FatalError("Could not load the sound \"" + sound.path + "\": " + failure);
+    DeviceLock lock;
+    sound.compressed = std::move(whole.compressed);
+    sound.streamedFrames = whole.streamedFrames;
+    sound.arriving = false;
+    return;
+  }
+  std::ifstream part(ArrivingPath(file), std::ios::binary);
+  if (!part.seekg(static_cast<std::streamoff>(sound.compressed.size()))) return;
+  const std::vector<std::uint8_t> more{std::istreambuf_iterator<char>(part), {}};
+  if (more.empty()) return;
+  DeviceLock lock;
+  sound.compressed.insert(sound.compressed.end(), more.begin(), more.end());
 }
 
 TChannel NewChannel(const TSound& sound, bool paused, const char* op) {
   if (!sound) return nullptr;
-  OpenWhenPlayed(*sound);
+  OpenWhenPlayed(sound);
   CatchUp();
   AudioState& state = State();
   auto channel = std::make_shared<ChannelData>();
@@ -170,7 +216,14 @@ void StopAudio() {
   }
   backend->closeAudio();
   state.nextChannelId = 1;
+  state.arriving.clear();
   // The channels (and the sounds only they held) go here, after the device thread has stopped.
+}
+
+void TakeArrivedSoundData() {
+  std::vector<TSound>& arriving = State().arriving;
+  for (const TSound& sound : arriving) TakeArrived(*sound);
+  std::erase_if(arriving, [](const TSound& sound) { return !sound->arriving; });
 }
 
 void MixLiveChannels(float* stereo, std::size_t frames, int rate, MixLimiter& limiter) {

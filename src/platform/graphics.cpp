@@ -44,6 +44,7 @@ bool GraphicsOpen() {
 void Flip() {
   if (!backend->screenOpen()) return;
   ++flips;
+  platform_internal::TakeArrivedSoundData();
   if (platform_internal::PlaybackFlip()) backend->flip();
 }
 

@@ -44,6 +44,9 @@ int FlipCount();
 // Audio.
 void StartAudio();
 void StopAudio();
+// Gives streamed sounds that play while their files arrive what came since the last call; each
+// frame.
+void TakeArrivedSoundData();
 // Mixes the live channels into `frames` stereo frames of silence at the device's rate; for the
 // audio device's callback, which holds the device lock.
 void MixLiveChannels(float* stereo, std::size_t frames, int rate, MixLimiter& limiter);

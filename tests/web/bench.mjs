@@ -8,7 +8,7 @@
 import { readFileSync, readdirSync } from "node:fs";
 import { relative } from "node:path";
 
-import { hallOfFameProblems, kDefaultFame } from "./picture.mjs";
+import { Picture, hallOfFameProblems, kDefaultFame } from "./picture.mjs";
 import { Session, sleep } from "./session.mjs";
 
 // A slow mobile connection: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip.
@@ -82,18 +82,38 @@ function treeTicks(root) {
   return total;
 }
 
+// The heading of the hall of fame, which only the title shows.
+const kFameHeading = { x: 236, y: 168, w: 170, h: 18 };
+
 // One visit on the slow connection, Play tapped as soon as it shows: the seconds from opening the
-// page to the start choice and to the title.
+// page to the start choice and to the title. The title counts from the frame that first showed
+// it, which the page's frame recorder notes, not from the later moment a screenshot finds it.
 async function visit(session) {
-  const started = performance.now();
+  const started = performance.timeOrigin + performance.now();
   await session.page.goto(`${session.origin}/`, { waitUntil: "domcontentloaded" });
+  await session.recordFrames(kFameHeading);
   await session.page.waitForSelector("#dialog:not([hidden])");
-  const choice = (performance.now() - started) / 1000;
+  const choice = (performance.timeOrigin + performance.now() - started) / 1000;
   await session.play(null);
   const shown = await session.waitForFrame((frame) => hallOfFameProblems(frame, kDefaultFame).length === 0,
     60000);
   if (!shown) throw new Error("the title did not show");
-  return { choice, title: (performance.now() - started) / 1000 };
+  const recorded = await session.recordedFrames();
+  const first = recorded.find((frame) => {
+    const moved = { ...kFameHeading, x: 0, y: 0 };
+    return frame.changed(crop(shown, kFameHeading), moved) === 0;
+  });
+  if (!first) throw new Error("no frame shown was the title");
+  return { choice, title: (first.shownAt - started) / 1000 };
+}
+
+function crop(picture, box) {
+  const rgb = Buffer.alloc(box.w * box.h * 3);
+  for (let y = 0; y < box.h; ++y) {
+    const from = ((box.y + y) * picture.width + box.x) * 3;
+    picture.rgb.copy(rgb, y * box.w * 3, from, from + box.w * 3);
+  }
+  return new Picture(box.w, box.h, rgb);
 }
 
 // The server compresses each file once, when it is first asked for: it is asked for every file

@@ -65,7 +65,7 @@ function measureSound() {
 // then waits for the browser with no delay: at the end of that timer's callback the drawing
 // buffer still holds the frame. Screenshots alone come too seldom to see a fast shot on its way.
 function recordFrames() {
-  window.recorder = { box: null, frames: [] };
+  window.recorder = { box: null, frames: [], times: [] };
   const copy = document.createElement("canvas");
   copy.width = 640;
   copy.height = 480;
@@ -90,6 +90,7 @@ function recordFrames() {
           context.drawImage(canvas, 0, 0, 640, 480);
           const rgba = context.getImageData(box.x, box.y, box.w, box.h).data;
           window.recorder.frames.push(Array.from(rgba.filter((_, i) => i % 4 !== 3)));
+          window.recorder.times.push(performance.timeOrigin + performance.now());
         }
       }
     }, delay, ...rest);
@@ -244,18 +245,22 @@ export class Session {
     await this.page.evaluate((armed) => {
       window.recorder.box = armed;
       window.recorder.frames = [];
+      window.recorder.times = [];
     }, box);
   }
 
   // The kept boxes, oldest first, as pictures of the box's size; recording stops.
   async recordedFrames() {
-    const { box, frames } = await this.page.evaluate(() => {
+    const { box, frames, times } = await this.page.evaluate(() => {
       const taken = { ...window.recorder };
       window.recorder.box = null;
       window.recorder.frames = [];
+      window.recorder.times = [];
       return taken;
     });
-    return frames.map((rgb) => new Picture(box.w, box.h, Buffer.from(rgb)));
+    // Each with the moment it was shown, in milliseconds since 1970 (as Date.now()).
+    return frames.map((rgb, i) => Object.assign(new Picture(box.w, box.h, Buffer.from(rgb)),
+      { shownAt: times[i] }));
   }
 
   async key(key) {

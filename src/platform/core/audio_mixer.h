@@ -28,6 +28,10 @@ struct SoundData {
   std::size_t streamedFrames = 0;          // a streamed sound's length
   std::array<std::int16_t, 2> firstFrame;  // a streamed sound's start, for a loop's last step
   bool openedWhenPlayed = false;           // a streamed sound whose file was not there yet
+  // A streamed sound that plays while its file still arrives: compressed holds what came so far,
+  // and its length is not known (streamedFrames is kLengthNotKnown) until the last byte is in.
+  bool arriving = false;
+  static constexpr std::size_t kLengthNotKnown = static_cast<std::size_t>(-1);
 
   bool Streamed() const { return !compressed.empty(); }
   std::size_t FrameCount() const {

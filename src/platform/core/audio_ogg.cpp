@@ -41,6 +41,7 @@ class VorbisFile {
 
   // Returns 0 or a negative OV_ code.
   int Open(void* source, const ov_callbacks& callbacks) {
+    if (open_) ov_clear(&file_);
     const int result = ov_open_callbacks(source, &file_, nullptr, 0, callbacks);
     open_ = result == 0;
     return result;
@@ -131,13 +132,16 @@ long TellMemory(void* source) {
   return static_cast<long>(static_cast<MemorySource*>(source)->at);
 }
 constexpr ov_callbacks kMemoryCallbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+// A file still arriving is read straight on: with no seek, the decoder neither looks for the end
+// nor gives up for good at the end of what came so far.
+constexpr ov_callbacks kArrivingCallbacks{ReadMemory, nullptr, nullptr, nullptr};
 
 // Decodes a streamed sound stretch by stretch into a window of frames; a frame before the window
 // or far past it moves the decoder there first.
 class OggCursor : public SoundCursor {
  public:
   explicit OggCursor(const SoundData& sound) : sound_(sound), source_{&sound.compressed} {
-    ok_ = vorbis_.Open(&source_, kMemoryCallbacks) == 0;
+    Open();
     window_.reserve((kDecodeStep + 4096) * 2);
   }
 
@@ -158,22 +162,47 @@ class OggCursor : public SoundCursor {
 
   std::size_t Frames() const { return window_.size() / static_cast<std::size_t>(sound_.channels); }
 
+  void Open() {
+    source_.at = 0;
+    seekable_ = !sound_.arriving;
+    ok_ = vorbis_.Open(&source_, seekable_ ? kMemoryCallbacks : kArrivingCallbacks) == 0;
+    start_ = 0;
+    window_.clear();
+    decodedUpTo_ = 0;
+  }
+
   void Fill(std::size_t index) {
-    if (!ok_) return;
-    // Frames a little ahead are decoded on to; anything else is a seek.
-    constexpr std::size_t kDecodeOnLimit = 16384;
-    if (index < start_ || index >= start_ + Frames() + kDecodeOnLimit) {
-      if (ov_pcm_seek(vorbis_.get(), static_cast<ogg_int64_t>(index)) != 0) return;
-      start_ = index;
-      window_.clear();
-      NextBlock();
+    // Once the whole file is in, the decoder is made anew over it to be able to seek.
+    if (!seekable_ && !sound_.arriving) {
+      Open();
+      if (ok_) Seek(index);
       return;
     }
+    if (!ok_) return;
+    // Frames a little ahead are decoded on to; anything else is a seek. Where the file still
+    // arrives there is no seeking: the decoder goes on from where it is, and waits (in silence)
+    // at the end of what came until more does.
+    constexpr std::size_t kDecodeOnLimit = 16384;
+    if (index < start_ || (seekable_ && index >= start_ + Frames() + kDecodeOnLimit)) {
+      if (seekable_) Seek(index);
+      return;
+    }
+    if (!seekable_ && sound_.compressed.size() == decodedUpTo_) return;
     while (index >= start_ + Frames()) {
       start_ += Frames();
       window_.clear();
-      if (NextBlock() <= 0) return;
+      if (NextBlock() <= 0) {
+        if (!seekable_) decodedUpTo_ = sound_.compressed.size();
+        return;
+      }
     }
+  }
+
+  void Seek(std::size_t index) {
+    if (ov_pcm_seek(vorbis_.get(), static_cast<ogg_int64_t>(index)) != 0) return;
+    start_ = index;
+    window_.clear();
+    NextBlock();
   }
 
   // Decodes on until the window holds a good stretch of frames: the decoder, woken seldom, does
@@ -193,9 +222,47 @@ class OggCursor : public SoundCursor {
   MemorySource source_;
   VorbisFile vorbis_;
   bool ok_ = false;
+  bool seekable_ = true;
+  std::size_t decodedUpTo_ = 0;  // an arriving file's size when the decoder last ran out
   std::size_t start_ = 0;
   std::vector<std::int16_t> window_;
 };
+
+std::string ReadWholeFile(const std::string& fsPath, std::vector<std::uint8_t>& bytes) {
+  FilePtr source(std::fopen(fsPath.c_str(), "rb"));
+  if (!source) return std::strerror(errno);
+  std::uint8_t chunk[65536];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, source.get())) > 0;)
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  if (std::ferror(source.get())) return "read error";
+  return {};
+}
+
+// Checks a streamed sound's headers and first block and takes its bytes. Only a whole file has a
+// known length: a seekable decoder reads it from the last page.
+std::string TakeStream(std::vector<std::uint8_t> bytes, bool whole, SoundData& sound) {
+  MemorySource memory{&bytes};
+  VorbisFile vorbis;
+  if (const int code = vorbis.Open(&memory, whole ? kMemoryCallbacks : kArrivingCallbacks);
+      code != 0)
+    return OpenFailure(code);
+  OggVorbis_File* vf = vorbis.get();
+  const vorbis_info* info = ov_info(vf, -1);
+  if (!info || info->channels < 1 || info->rate <= 0) return "no audio in the file";
+  const ogg_int64_t total = whole ? ov_pcm_total(vf, -1) : 1;
+  if (total <= 0) return "no audio in the file";
+  sound.rate = static_cast<int>(info->rate);
+  sound.channels = info->channels == 1 ? 1 : 2;
+  sound.samples.clear();
+  std::vector<std::int16_t> first;
+  const long frames = DecodeBlock(vf, sound.channels, first);
+  if (frames <= 0) return frames == 0 ? "no audio in the file" : "damaged audio data";
+  sound.firstFrame = {first[0], first[static_cast<std::size_t>(sound.channels) - 1]};
+  sound.streamedFrames = whole ? static_cast<std::size_t>(total) : SoundData::kLengthNotKnown;
+  sound.arriving = !whole;
+  sound.compressed = std::move(bytes);
+  return {};
+}
 
 }  // namespace
 
@@ -230,31 +297,24 @@ std::string DecodeOggFile(const std::string& fsPath, SoundData& sound) {
 }
 
 std::string OpenOggStream(const std::string& fsPath, SoundData& sound) {
-  FilePtr source(std::fopen(fsPath.c_str(), "rb"));
-  if (!source) return std::strerror(errno);
   std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, source.get())) > 0;)
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  if (std::ferror(source.get())) return "read error";
+  if (std::string failure = ReadWholeFile(fsPath, bytes); !failure.empty()) return failure;
+  return TakeStream(std::move(bytes), true, sound);
+}
 
-  MemorySource memory{&bytes};
-  VorbisFile vorbis;
-  if (const int code = vorbis.Open(&memory, kMemoryCallbacks); code != 0) return OpenFailure(code);
-  OggVorbis_File* vf = vorbis.get();
-  const vorbis_info* info = ov_info(vf, -1);
-  if (!info || info->channels < 1 || info->rate <= 0) return "no audio in the file";
-  const ogg_int64_t total = ov_pcm_total(vf, -1);
-  if (total <= 0) return "no audio in the file";
-  sound.rate = static_cast<int>(info->rate);
-  sound.channels = info->channels == 1 ? 1 : 2;
-  sound.samples.clear();
-  std::vector<std::int16_t> first;
-  const long frames = DecodeBlock(vf, sound.channels, first);
-  if (frames <= 0) return frames == 0 ? "no audio in the file" : "damaged audio data";
-  sound.firstFrame = {first[0], first[static_cast<std::size_t>(sound.channels) - 1]};
-  sound.streamedFrames = static_cast<std::size_t>(total);
-  sound.compressed = std::move(bytes);
+std::string OpenArrivingOggStream(const std::string& fsPath, SoundData& sound) {
+  std::vector<std::uint8_t> bytes;
+  if (std::string failure = ReadWholeFile(fsPath, bytes); !failure.empty()) return failure;
+  return TakeStream(std::move(bytes), false, sound);
+}
+
+std::string CheckFinishedOggStream(const SoundData& arriving, const SoundData& finished) {
+  const std::vector<std::uint8_t>& played = arriving.compressed;
+  const std::vector<std::uint8_t>& whole = finished.compressed;
+  if (whole.size() < played.size() || !std::equal(played.begin(), played.end(), whole.begin()))
+    return "the file changed while it arrived";
+  if (finished.rate != arriving.rate || finished.channels != arriving.channels)
+    return "the file changed while it arrived";
   return {};
 }
 

@@ -16,5 +16,12 @@ std::string DecodeOggFile(const std::string& fsPath, SoundData& sound);
 // checks its headers and first block, takes its rate, channels, length and first frame. Returns
 // an empty string on success, else the reason it failed.
 std::string OpenOggStream(const std::string& fsPath, SoundData& sound);
+// As OpenOggStream, for a file that is still arriving: takes what is there so far, which must
+// hold the headers and a first block, and marks the sound as arriving (audio_mixer.h). The rest
+// is appended to its compressed bytes as it comes, and FinishArrivingOggStream ends that.
+std::string OpenArrivingOggStream(const std::string& fsPath, SoundData& sound);
+// Checks a whole file that began as an arriving stream: what finished's OpenOggStream read must
+// begin with the bytes the sound has played from. Returns an empty string when it may take them.
+std::string CheckFinishedOggStream(const SoundData& arriving, const SoundData& finished);
 // A decoder of its own over a streamed sound's bytes, for one channel; the sound outlives it.
 std::unique_ptr<SoundCursor> NewOggCursor(const SoundData& sound);
