@@ -12,7 +12,6 @@
 
 #include <zlib.h>
 
-#include <bit>
 #include <cstring>
 
 #include "platform/graphics.h"
@@ -27,6 +26,18 @@ constexpr std::size_t kMagicSize = 8;
 constexpr std::uint32_t kFormat = 1;
 // Far above any game's replay (a long game's is some tens of kilobytes).
 constexpr std::size_t kMaxFileSize = 16u << 20;
+
+// A float's bits and back (std::bit_cast is missing from the browser build's library).
+std::uint32_t BitsOf(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+float FloatOf(std::uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 void PutNumber(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
@@ -54,7 +65,7 @@ struct Reader {
     return value;
   }
   int Int() { return static_cast<int>(static_cast<std::int32_t>(Number(4))); }
-  float Float() { return std::bit_cast<float>(static_cast<std::uint32_t>(Number(4))); }
+  float Float() { return FloatOf(static_cast<std::uint32_t>(Number(4))); }
   std::string Bytes(std::size_t size) {
     if (!ok || bytes.size() - position < size) {
       ok = false;
@@ -112,13 +123,12 @@ std::string EncodeReplay(const Replay& replay) {
   PutNumber(out, static_cast<std::uint32_t>(replay.rounds), 4);
   PutNumber(out, replay.randState, 8);
   PutNumber(out, replay.ballSymbols != 0 ? 1 : 0, 1);
-  for (float angle : replay.plyAngles) PutNumber(out, std::bit_cast<std::uint32_t>(angle), 4);
+  for (float angle : replay.plyAngles) PutNumber(out, BitsOf(angle), 4);
   const DrawState& d = replay.drawState;
   for (int value : {d.red, d.green, d.blue}) PutNumber(out, static_cast<std::uint32_t>(value), 4);
-  PutNumber(out, std::bit_cast<std::uint32_t>(d.alpha), 4);
+  PutNumber(out, BitsOf(d.alpha), 4);
   PutNumber(out, static_cast<std::uint32_t>(d.blend), 4);
-  for (float value : {d.scaleX, d.scaleY, d.rotation})
-    PutNumber(out, std::bit_cast<std::uint32_t>(value), 4);
+  for (float value : {d.scaleX, d.scaleY, d.rotation}) PutNumber(out, BitsOf(value), 4);
   PutNumber(out, replay.answers.size(), 4);
   out += replay.answers;
   PutNumber(out, Checksum(out, out.size()), 4);
