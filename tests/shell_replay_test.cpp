@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fame/replay_store.h"
+#include "fame/score_file.h"
 #include "game/replay_file.h"
 #include "platform/playback.h"
 #include "play_support.h"
@@ -216,6 +217,58 @@ TEST_F(ReplayTest, RecordKeptGames) {
     MyExplosion::DestroyEach();
     MyBullet::DestroyEach();
   }
+}
+
+// The whole program: a game played from the title, then watched with 0 to its own end, and the
+// title back with nothing changed.
+class WatchFromTitleTest : public ProgramRunTest {};
+
+TEST_F(WatchFromTitleTest, TheLastGameIsWatchedToItsEndFromTheTitle) {
+  headless::ScriptGui({{GuiEventKind::kGadgetAction, "Play"}});
+  enum { kToPlay, kPlaying, kToWatch, kWatching, kDone } stage = kToPlay;
+  int played = 0, watched = 0;
+  std::string lastGame;
+  std::vector<int> tableBefore;
+  headless::OnFlip([&](int) {
+    // The screen of the frame is that of the last background drawn in it.
+    const auto& images = headless::FrameImages();
+    const auto last = std::find_if(images.rbegin(), images.rend(), [](const std::string& image) {
+      return image == "gfx\\titlescreen.jpg" || image == "gfx\\bg2.jpg";
+    });
+    const bool title = last != images.rend() && *last == "gfx\\titlescreen.jpg";
+    const bool play = last != images.rend() && !title;
+    switch (stage) {
+      case kToPlay:
+        if (title) headless::PressKey(kKeyReturn), stage = kPlaying;
+        break;
+      case kPlaying:
+        if (!play) break;
+        headless::MoveMouse(100 + played * 3 % 300, 100 + played % 200);
+        headless::SetMouseButton(1, played % 20 < 10);
+        if (++played == 120) headless::PressKey(kKeyEscape), stage = kToWatch;
+        break;
+      case kToWatch:
+        if (!title) break;
+        ASSERT_TRUE(LastGameReplay());
+        lastGame = EncodeReplay(*LastGameReplay());
+        tableBefore = fameScores;
+        headless::PressKey('0');
+        stage = kWatching;
+        break;
+      case kWatching:
+        if (play) ++watched;
+        if (title) headless::PressKey(kKeyEscape), stage = kDone;
+        break;
+      case kDone:
+        break;
+    }
+  });
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(stage, kDone);
+  EXPECT_EQ(watched, played) << "the replay showed other frames than the game";
+  ASSERT_TRUE(LastGameReplay());
+  EXPECT_EQ(EncodeReplay(*LastGameReplay()), lastGame) << "watching changed the last game";
+  EXPECT_EQ(fameScores, tableBefore);
 }
 
 }  // namespace
