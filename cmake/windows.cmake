@@ -19,6 +19,7 @@ function(zirkulon_alias name)
 endfunction()
 zirkulon_alias(PkgConfig::SDL2 SDL2::SDL2-static)
 zirkulon_alias(PkgConfig::PNG PNG::PNG)
+zirkulon_alias(PkgConfig::ZLIB ZLIB::ZLIB)
 zirkulon_alias(PkgConfig::VORBISFILE Vorbis::vorbisfile)
 zirkulon_alias(PkgConfig::VORBISENC Vorbis::vorbisenc Vorbis::vorbis Ogg::ogg)
 # FLTK's own target names no headers; as an imported target's, they count as system headers.

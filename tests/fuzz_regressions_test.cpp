@@ -11,12 +11,15 @@
 
 #include "fame/hall_of_fame.h"
 #include "fame/score_file.h"
+#include "game/replay_file.h"
 #include "game/state.h"
 #include "instructions/instructions.h"
 #include "platform/audio.h"
 #include "platform/core/audio_ogg.h"
 #include "platform/core/image_decode.h"
 #include "platform/image_data.h"
+#include "platform/input.h"
+#include "platform/playback.h"
 #include "shell/settings_file.h"
 #include "test_support.h"
 
@@ -154,6 +157,27 @@ TEST_F(KeptInputTest, IconsDecodeOrAreIgnored) {
     const auto icon = platform_internal::DecodeIconFile(input.string());
     EXPECT_EQ(icon.rgba.size(), static_cast<std::size_t>(icon.width) * icon.height * 4);
     SetWindowIcon(input.string());
+  }
+}
+
+// A replay is read whole or refused with a reason; what is read plays to a bounded end.
+TEST_F(KeptInputTest, ReplaysAreReadWholeOrRefusedWithAReason) {
+  const std::vector<fs::path> inputs = KeptInputs("replay");
+  ASSERT_FALSE(inputs.empty());
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.string());
+    Replay replay;
+    std::string error;
+    if (!ReadReplayFile(input.string(), replay, error)) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    if (!StartPlayback(replay.answers)) continue;
+    for (int i = 0; i < 20000 && !AppTerminate(); ++i) {
+      MouseX();
+      MilliSecs();
+    }
+    StopPlayback();
   }
 }
 

@@ -332,7 +332,8 @@ TEST_F(AudioLoadTest, AStreamedSoundWhoseFileComesLaterOpensAtItsFirstPlay) {
   const TSound later = LoadSound(path, kLoopSound | kStreamSound);
   ASSERT_TRUE(later);
   EXPECT_FALSE(later->Streamed());
-  std::thread arrives([&] {
+  // Joined however the cue ends, so that a failed one is reported rather than ending the tests.
+  std::jthread arrives([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::string partial = PathOf("partial.ogg");
     WriteOgg(partial, 1, 22050, Sines(22050, 5000, {0.5f}));

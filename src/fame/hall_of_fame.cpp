@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fame/replay_store.h"
 #include "game/bitmap_text.h"
 #include "game/state.h"
 #include "platform/graphics.h"
@@ -97,6 +98,7 @@ int CheckHallOfFame() {
         fameMaxInARow[j] = fameMaxInARow[j - 1];
         fameRounds[j] = fameRounds[j - 1];
       }
+      MoveRowReplaysDown(found);
     }
     // The row holds this game's result from now on, so a program ended before the first entry
     // frame still saves it (with an empty name).
@@ -157,6 +159,7 @@ void UpdateNameEntry(int row) {
 }
 
 void ResetHallOfFame() {
+  DropRowReplays();
   fameNames.resize(kFameRows);
   fameScores.resize(kFameRows);
   fameMaxInARow.resize(kFameRows);

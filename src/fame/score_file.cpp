@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fame/hall_of_fame.h"
+#include "fame/replay_store.h"
 #include "game/state.h"
 #include "platform/stream.h"
 
@@ -84,17 +85,18 @@ void LoadTable() {
   stream->Close();
 }
 
-void SaveTable() {
+// True when the table is on the disk.
+bool SaveTable() {
   // Without an application-data folder there is nowhere to keep the table; a file that could not
   // be read at start-up stays as it is.
   std::string path = ScoreFilePath();
-  if (path.empty() || loadedFileUnreadable) return;
+  if (path.empty() || loadedFileUnreadable) return false;
   // A fresh machine has no folder of ours yet.
-  if (!CreateFolders(ScoreFolder())) return;
+  if (!CreateFolders(ScoreFolder())) return false;
 
   // Through a link the table is kept where the link points, and the link stays. A file the
   // player made read-only, or anything but a file, is left as it is, damaged or not.
-  if (SaveTarget(path).empty()) return;
+  if (SaveTarget(path).empty()) return false;
 
   // What copies killed before they finished left behind.
   RemoveAbandonedUniqueFiles(path + ".damaged");
@@ -102,8 +104,13 @@ void SaveTable() {
 
   // A failed save never leaves a short file behind: the old table stays until the new one is
   // complete and on the disk.
-  if (SaveFileSafely(path, WriteTable, scoreWriteOpener)) loadedFileDamaged = false;
+  if (!SaveFileSafely(path, WriteTable, scoreWriteOpener)) return false;
+  loadedFileDamaged = false;
+  return true;
 }
+
+// Whether the table as it stands is the one on the disk, so its rows' replays may be saved.
+bool tableOnDisk = false;
 
 }  // namespace
 
@@ -126,11 +133,16 @@ void SetScoreWriteOpener(
 void LoadHallOfFame() {
   LoadTable();
   lastTable = CurrentTable();
+  tableOnDisk = !loadedFileDamaged && !loadedFileUnreadable;
+  LoadReplays();
 }
 
+// The rows' replays are saved only with their table, so the files never go with rows the table
+// on the disk does not have.
 void SaveHallOfFame() {
   lastTable = CurrentTable();
-  SaveTable();
+  tableOnDisk = SaveTable();
+  SaveChangedReplays(tableOnDisk);
 }
 
 void SaveHallOfFameOnEachChange(bool on) {
@@ -138,5 +150,9 @@ void SaveHallOfFameOnEachChange(bool on) {
 }
 
 void SaveChangedHallOfFame() {
-  if (saveOnEachChange && CurrentTable() != lastTable) SaveHallOfFame();
+  if (!saveOnEachChange) return;
+  if (CurrentTable() != lastTable)
+    SaveHallOfFame();
+  else
+    SaveChangedReplays(tableOnDisk);
 }

@@ -9,6 +9,7 @@
 #include "platform/draw_call.h"
 #include "platform/image_data.h"
 #include "platform/internal.h"
+#include "platform/playback.h"
 #include "platform/stream.h"
 #include "platform/system.h"
 
@@ -23,8 +24,9 @@ DrawState state = kFreshState;
 int maskRed = 0, maskGreen = 0, maskBlue = 0;
 bool midHandles = false;
 
+// A frame a replay skips is not drawn.
 void Draw(const TImage& image, const Placement& where) {
-  backend->draw(image, where, state);
+  if (PlaybackFrameShown()) backend->draw(image, where, state);
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ void Flip() {
   if (!backend->screenOpen()) return;
   ++flips;
   platform_internal::TakeArrivedSoundData();
-  backend->flip();
+  if (platform_internal::PlaybackFlip()) backend->flip();
 }
 
 void SetColor(int red, int green, int blue) {

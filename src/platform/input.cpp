@@ -54,53 +54,67 @@ void ClearKeys() {
 
 }  // namespace
 
+// Each question hands its answer through the recording, or takes it from the one that plays.
+using platform_internal::Kept;
+using platform_internal::PlayingBack;
+using platform_internal::Question;
+using platform_internal::Replayed;
+
 int KeyHit(int key) {
   platform_internal::PumpEvents();
   if (!ValidKey(key)) return 0;
   NoteAsked(key);
-  const int hits = input.hits[key];
-  input.hits[key] = 0;
-  return hits;
+  if (PlayingBack()) return Replayed(Question::kKeyHit, key);
+  return Kept(Question::kKeyHit, key, platform_internal::LiveKeyHit(key));
 }
 
 bool KeyDown(int key) {
   platform_internal::PumpEvents();
   if (!ValidKey(key)) return false;
   NoteAsked(key);
-  return input.down[key];
+  if (PlayingBack()) return Replayed(Question::kKeyDown, key) != 0;
+  return Kept(Question::kKeyDown, key, input.down[key] ? 1 : 0) != 0;
 }
 
 int GetChar() {
   platform_internal::PumpEvents();
   NoteAsked(kAskedCharacters);
-  if (input.queueLength == 0) return 0;
-  const int code = input.queue[input.queueStart];
-  input.queueStart = (input.queueStart + 1) % kQueueSize;
-  --input.queueLength;
-  return code;
+  if (PlayingBack()) return Replayed(Question::kChar, 0);
+  int code = 0;
+  if (input.queueLength > 0) {
+    code = input.queue[input.queueStart];
+    input.queueStart = (input.queueStart + 1) % kQueueSize;
+    --input.queueLength;
+  }
+  return Kept(Question::kChar, 0, code);
 }
 
+// While a recording plays, the player's keys are the viewer's, not the game's to forget.
 void FlushKeys() {
   platform_internal::PumpEvents();
-  ClearKeys();
+  if (!PlayingBack()) ClearKeys();
 }
 
 int MouseX() {
   platform_internal::PumpEvents();
   NoteAsked(kAskedMouse);
-  return input.mouseX;
+  if (PlayingBack()) return Replayed(Question::kMouseX, 0);
+  return Kept(Question::kMouseX, 0, input.mouseX);
 }
 
 int MouseY() {
   platform_internal::PumpEvents();
   NoteAsked(kAskedMouse);
-  return input.mouseY;
+  if (PlayingBack()) return Replayed(Question::kMouseY, 0);
+  return Kept(Question::kMouseY, 0, input.mouseY);
 }
 
 bool MouseDown(int button) {
   platform_internal::PumpEvents();
   NoteAsked(kAskedMouse);
-  return button >= 1 && button <= 3 && input.buttons[button];
+  if (button < 1 || button > 3) return false;
+  if (PlayingBack()) return Replayed(Question::kMouseButton, button) != 0;
+  return Kept(Question::kMouseButton, button, input.buttons[button] ? 1 : 0) != 0;
 }
 
 unsigned char* AskedInput() {
@@ -109,15 +123,19 @@ unsigned char* AskedInput() {
 
 bool AppTerminate() {
   platform_internal::PumpEvents();
-  if (terminationRequested.load()) return true;
-  const bool requested = input.closeRequested;
-  input.closeRequested = false;
-  return requested;
+  if (PlayingBack()) return Replayed(Question::kClose, 0) != 0;
+  bool requested = terminationRequested.load();
+  if (!requested) {
+    requested = input.closeRequested;
+    input.closeRequested = false;
+  }
+  return Kept(Question::kClose, 0, requested ? 1 : 0) != 0;
 }
 
 bool AppTerminationRequested() {
   platform_internal::PumpEvents();
-  return terminationRequested.load();
+  if (PlayingBack()) return Replayed(Question::kTermination, 0) != 0;
+  return Kept(Question::kTermination, 0, terminationRequested.load() ? 1 : 0) != 0;
 }
 
 namespace platform_internal {
@@ -125,6 +143,24 @@ namespace platform_internal {
 void PumpEvents() {
   backend->pumpEvents();
   UpdatePads();
+}
+
+int LiveKeyHit(int key) {
+  PumpEvents();
+  if (!ValidKey(key)) return 0;
+  const int hits = input.hits[key];
+  input.hits[key] = 0;
+  return hits;
+}
+
+bool LiveKeyDown(int key) {
+  PumpEvents();
+  return ValidKey(key) && input.down[key];
+}
+
+bool LiveCloseRequested() {
+  PumpEvents();
+  return input.closeRequested || terminationRequested.load();
 }
 
 void WaitForEvents(int milliseconds) {

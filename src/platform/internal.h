@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/answer_tape.h"
+
 struct MixLimiter;
 
 namespace platform_internal {
@@ -24,6 +26,18 @@ void PointerAt(int& x, int& y);
 // Processes pending window-system events; waits for the next one, or until the time is up.
 void PumpEvents();
 void WaitForEvents(int milliseconds);
+
+// Recording and playback (playback.cpp). Whether a recording is being played back; the answer
+// the game gets: the live one (kept while recording), or the recording's.
+bool PlayingBack();
+int Kept(Question question, int key, int answer);
+int Replayed(Question question, int key);
+// At a flip: the viewer's turn while a recording plays; whether the frame is shown.
+bool PlaybackFlip();
+// The player's own input, whatever the game is being answered.
+int LiveKeyHit(int key);
+bool LiveKeyDown(int key);
+bool LiveCloseRequested();
 
 // Graphics.
 void CloseGraphics();

@@ -39,6 +39,26 @@ std::int32_t TStream::ReadInt() {
   return static_cast<std::int32_t>(value);
 }
 
+std::string TStream::ReadBytes(std::size_t count) {
+  if (!file_) throw TStreamReadException();
+  std::string bytes;
+  char buffer[4096];
+  while (bytes.size() < count) {
+    const std::size_t got =
+        std::fread(buffer, 1, std::min(sizeof buffer, count - bytes.size()), file_);
+    if (got == 0) {
+      if (std::ferror(file_)) throw TStreamReadException();
+      break;
+    }
+    bytes.append(buffer, got);
+  }
+  return bytes;
+}
+
+bool TStream::WriteBytes(const std::string& bytes) {
+  return file_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+}
+
 bool TStream::WriteLine(const std::string& text) {
   if (!file_) return false;
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) return false;

@@ -29,6 +29,11 @@ class TStream {
   // Four bytes, least significant first, two's complement; fewer than four left throws
   // TStreamReadException.
   std::int32_t ReadInt();
+  // Up to `count` bytes from the read position, fewer where the file ends; throws
+  // TStreamReadException when the file cannot be read.
+  std::string ReadBytes(std::size_t count);
+  // The bytes as they are; false when not all were written.
+  bool WriteBytes(const std::string& bytes);
   // One byte per character (the low 8 bits), then CR LF; false when not all were written.
   bool WriteLine(const std::string& text);
   // Throws TStreamWriteException when the four bytes could not all be written.

@@ -41,7 +41,9 @@ const std::string& AppTitle() {
 }
 
 int MilliSecs() {
-  return backend->clock();
+  using platform_internal::Question;
+  if (platform_internal::PlayingBack()) return platform_internal::Replayed(Question::kClock, 0);
+  return platform_internal::Kept(Question::kClock, 0, backend->clock());
 }
 
 void Delay(int milliseconds) {

@@ -6,6 +6,10 @@
 
 // Sets up the chosen back end and makes the program's own folder the working directory.
 void StartPlatform();
+// Chooses, before StartPlatform, a platform with no window and no sound whose clock moves only
+// with the frames and the sleeps: for a run of the game that nobody watches, as fast as the
+// machine allows. Images still load (their shapes collide), but nothing is drawn.
+void UseSilentPlatform();
 
 void SetAppTitle(const std::string& title);
 const std::string& AppTitle();
@@ -22,6 +26,9 @@ void Delay(int milliseconds);
 void SeedRnd(int seed);
 // A uniform integer from low to high inclusive.
 int Rand(int low, int high);
+// The generator's whole state, to go on later exactly where it stands now.
+std::uint64_t RandState();
+void SetRandState(std::uint64_t state);
 
 void HidePointer();
 // Makes the first image of an .ico file the game window's big icon; a missing or unreadable

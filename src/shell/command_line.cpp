@@ -7,21 +7,30 @@ namespace {
 struct Option {
   const char* name;
   const char* help;
-  void (*apply)(CommandLine&);
+  void (*apply)(CommandLine&, const std::string& value);
+  const char* valueName = nullptr;  // for an option that takes a value ("--x FILE", "--x=FILE")
 };
 
 // Each option is one row: its name, its line in the usage text and what it sets.
 const Option kOptions[] = {
     {"--fullscreen", "start in full screen at once, without the screen-mode dialog",
-     [](CommandLine& line) { line.screenMode = ScreenModeChoice::kFullScreen; }},
+     [](CommandLine& line, const std::string&) {
+       line.screenMode = ScreenModeChoice::kFullScreen;
+     }},
     {"--windowed", "start in a 640x480 window at once, without the dialog",
-     [](CommandLine& line) { line.screenMode = ScreenModeChoice::kWindowed; }},
+     [](CommandLine& line, const std::string&) { line.screenMode = ScreenModeChoice::kWindowed; }},
     {"--symbols", "symbols on the balls for this run, whatever the dialog last chose",
-     [](CommandLine& line) { line.ballSymbols = 1; }},
+     [](CommandLine& line, const std::string&) { line.ballSymbols = 1; }},
     {"--no-symbols", "no symbols on the balls for this run",
-     [](CommandLine& line) { line.ballSymbols = 0; }},
-    {"--help", "show this help and end", [](CommandLine& line) { line.help = true; }},
-    {"--version", "show the version and end", [](CommandLine& line) { line.version = true; }},
+     [](CommandLine& line, const std::string&) { line.ballSymbols = 0; }},
+    {"--replay", "watch the replay in FILE, then end",
+     [](CommandLine& line, const std::string& file) { line.replayFile = file; }, "FILE"},
+    {"--verify", "check the replay in FILE with no window and no sound, print its result",
+     [](CommandLine& line, const std::string& file) { line.verifyFile = file; }, "FILE"},
+    {"--help", "show this help and end",
+     [](CommandLine& line, const std::string&) { line.help = true; }},
+    {"--version", "show the version and end",
+     [](CommandLine& line, const std::string&) { line.version = true; }},
 };
 
 const Option* FindOption(const std::string& name) {
@@ -35,7 +44,8 @@ const Option* FindOption(const std::string& name) {
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (!optionsEnded && argument == "--") {
       optionsEnded = true;
       continue;
@@ -51,11 +61,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.error = "unknown option '" + argument + "'";
       return line;
     }
-    if (equals != std::string::npos) {
+    std::string value;
+    if (option->valueName && equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (option->valueName) {
+      if (i + 1 == arguments.size()) {
+        line.error = "option '" + std::string(option->name) + "' needs a " + option->valueName;
+        return line;
+      }
+      value = arguments[++i];
+    } else if (equals != std::string::npos) {
       line.error = "option '" + std::string(option->name) + "' takes no value";
       return line;
     }
-    option->apply(line);
+    option->apply(line, value);
   }
   return line;
 }
@@ -66,11 +85,14 @@ std::string UsageText() {
       "A mouse-driven arcade game: shoot colours into a spinning ring of balls.\n\n";
   for (const Option& option : kOptions) {
     std::string name = option.name;
-    name.resize(14, ' ');
+    if (option.valueName) name += std::string(" ") + option.valueName;
+    name.resize(16, ' ');
     text += "  " + name + option.help + "\n";
   }
   text +=
-      "\nWithout --fullscreen or --windowed a dialog asks for the screen mode.\n"
+      "\n--verify ends with status 0 when the replay reaches the result it records, 1 when it\n"
+      "differs, 2 when the file cannot be read.\n"
+      "Without --fullscreen or --windowed a dialog asks for the screen mode.\n"
       "Alt+Enter or F11 switches between full screen and the window at any time.\n";
   text += SystemHasManualPages() ? "The manual page zirkulon(6) tells the keys and the files.\n"
                                  : "README.txt beside zirkulon.exe tells the keys and the files.\n";

@@ -1,5 +1,6 @@
 // The program's command line:
-// zirkulon [--fullscreen | --windowed] [--symbols | --no-symbols] [--help] [--version].
+// zirkulon [--fullscreen | --windowed] [--symbols | --no-symbols] [--replay FILE]
+//          [--verify FILE] [--help] [--version].
 // Long options only, GNU style: "--" ends the options, and the program takes no other arguments.
 #pragma once
 
@@ -13,6 +14,9 @@ struct CommandLine {
   // Symbols on the balls for this run only: 1 on, 0 off, -1 as the settings file says. The last
   // of the two options counts.
   int ballSymbols = -1;
+  // A replay file to watch, or to check with nobody watching; empty for none.
+  std::string replayFile;
+  std::string verifyFile;
   bool help = false;
   bool version = false;
   // A usage error naming the argument ("unknown option '--x'"); empty when the line is good.

@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/gui.h"
 #include "platform/system.h"
+#include "shell/replay_run.h"
 #include "shell/settings_file.h"
 #include "shell/title_loop.h"
 
@@ -114,6 +115,16 @@ void LoadGame() {
 
 void RunZirkulon(const CommandLine& commandLine) {
   AnswerOnTerminal(commandLine);
+  if (!commandLine.verifyFile.empty()) VerifyReplayFile(commandLine.verifyFile);
+  // Read before the platform starts, which changes the working folder.
+  Replay watched;
+  if (!commandLine.replayFile.empty()) {
+    std::string error;
+    if (!ReadReplayFile(commandLine.replayFile, watched, error)) {
+      WriteToTerminal("zirkulon: " + error + "\n", true);
+      EndProgram(2);
+    }
+  }
   StartPlatform();
   bulletList.Clear();
   explosionList.Clear();
@@ -123,7 +134,8 @@ void RunZirkulon(const CommandLine& commandLine) {
   LoadSettings();
   // Before the dialog, so that its box shows what this run will do; an untouched box saves nothing.
   if (commandLine.ballSymbols >= 0) ballSymbols = commandLine.ballSymbols;
-  if (commandLine.screenMode == ScreenModeChoice::kAsk)
+  // A replay to watch needs no choice: a window unless full screen is asked for.
+  if (commandLine.screenMode == ScreenModeChoice::kAsk && commandLine.replayFile.empty())
     AskScreenMode();
   else
     fullScreen = commandLine.screenMode == ScreenModeChoice::kFullScreen ? 1 : 0;
@@ -138,6 +150,11 @@ void RunZirkulon(const CommandLine& commandLine) {
 
   SetChannelVolume(musicChannel, 1.0f);
   SetChannelPaused(musicChannel, false);
+
+  if (!commandLine.replayFile.empty()) {
+    WatchReplay(watched);
+    EndProgram(0);
+  }
 
   showInstructions = 0;
   resetAsked = 0;

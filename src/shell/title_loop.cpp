@@ -1,6 +1,7 @@
 #include "shell/title_loop.h"
 
 #include "fame/hall_of_fame.h"
+#include "fame/replay_store.h"
 #include "fame/score_file.h"
 #include "game/bitmap_text.h"
 #include "game/state.h"
@@ -9,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/system.h"
 #include "play/play_loop.h"
+#include "shell/replay_run.h"
 
 namespace {
 
@@ -29,13 +31,38 @@ void AskReset(bool firstFrameShown) {
 }
 
 void PlayOneGame(int& newEntryRow) {
+  StartGameRecording();
   ResetGame();
   PlayGame();
+  Replay replay = FinishGameRecording();
   newEntryRow = CheckHallOfFame();
+  KeepGameReplay(newEntryRow, std::move(replay));
   DroppingBalls::DestroyEach();
   MyExplosion::DestroyEach();
   MyBullet::DestroyEach();
   FlushKeys();
+}
+
+// Frames the note that a row has no replay stays on the screen.
+constexpr int kNoReplayFrames = 90;
+
+// Keys 1 to 7 watch the replay of that row of the table, 0 that of the last game; the name being
+// typed takes every key.
+void WatchAsked(int& noReplayShown) {
+  if (enteringName == 1 || showInstructions == 1) return;
+  for (int key = '0'; key <= '0' + kFameRows; ++key) {
+    if (KeyHit(key) == 0) continue;
+    const Replay* replay = key == '0' ? LastGameReplay() : RowReplay(key - '1');
+    if (!replay) {
+      noReplayShown = kNoReplayFrames;
+      return;
+    }
+    // A copy: nothing the replay does may reach what is kept.
+    const Replay watched = *replay;
+    WatchReplay(watched);
+    noReplayShown = 0;
+    return;
+  }
 }
 
 }  // namespace
@@ -43,9 +70,12 @@ void PlayOneGame(int& newEntryRow) {
 void TitleLoop() {
   int newEntryRow = 0;
   bool questionShown = false;  // the question was on screen in the last frame
+  int noReplayShown = 0;
 
   // Escape first; the close request is asked for only when Escape was not hit.
   while (!KeyHit(kKeyEscape) && !AppTerminate()) {
+    // Before the frame is begun: a replay watched shows frames of its own.
+    WatchAsked(noReplayShown);
     SetColor(255, 255, 255);
     SetScale(1, 1);
     SetBlend(kAlphaBlend);
@@ -60,6 +90,11 @@ void TitleLoop() {
     if (KeyHit(kKeySpace)) showInstructions = 1 - showInstructions;
     if (KeyHit(kKeyReturn)) PlayOneGame(newEntryRow);
     if (KeyHit(kKeyF1)) resetAsked = 1;
+    if (noReplayShown > 0) {
+      --noReplayShown;
+      SetColor(255, 80, 80);
+      DrawBitmapText("NO REPLAY", 10, 190, 1.0f);
+    }
 
     const bool questionOnScreen = resetAsked == 1 && enteringName == 0;
     if (questionOnScreen) AskReset(!questionShown);

@@ -1,5 +1,10 @@
 // The command line as a player or a packager uses it from a terminal: --help and --version
 // answer and end, a wrong argument is named, --fullscreen and --windowed skip the dialog.
+#include <zlib.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "e2e/game_session.h"
 #include "e2e/screens.h"
 
@@ -57,6 +62,64 @@ TEST_F(TerminalTest, HelpVersionAndWrongArgumentsAnswerOnTheTerminalOnly) {
     EXPECT_FALSE(fs::exists(sound)) << "the sound started";
     EXPECT_TRUE(fs::is_empty(S().Home()));
     EXPECT_TRUE(fs::is_empty(S().DataHome()));
+    std::error_code ignored;
+    fs::remove(S().Folder() / "program.log", ignored);
+    fs::remove(S().Folder() / "program-errors.log", ignored);
+  }
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// --verify plays a replay with no window and no sound and tells by its status whether it reaches
+// the result the file records.
+TEST_F(TerminalTest, VerifyTellsARecordedResultFromAnotherAndFromNoReplay) {
+  const fs::path kept = fs::path(ZIRKULON_SOURCE_DIR) / "tests/replays/scripted-game-1.zrp";
+  std::string bytes = FileBytes(kept);
+  ASSERT_GT(bytes.size(), 60u);
+  // One more point in the recorded score, the checksum made right again: a forged result.
+  std::string forged = bytes;
+  const std::size_t scoreAt = 8 + 4 + 1 + static_cast<unsigned char>(bytes[12]);
+  forged[scoreAt] = static_cast<char>(forged[scoreAt] + 1);
+  const std::size_t body = forged.size() - 4;
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(forged.data()), static_cast<uInt>(body)));
+  for (int i = 0; i < 4; ++i) forged[body + i] = static_cast<char>(crc >> (8 * i));
+  const fs::path forgedFile = S().Folder() / "forged.zrp", cutFile = S().Folder() / "cut.zrp";
+  std::ofstream(forgedFile, std::ios::binary) << forged;
+  std::ofstream(cutFile, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+  struct Case {
+    fs::path file;
+    int status;
+    std::string output, errors;  // what each stream holds somewhere
+  };
+  const Case cases[] = {
+      {kept, 0, "(as recorded)", ""},
+      {forgedFile, 1, "the replay records score", ""},
+      {cutFile, 2, "", "damaged or cut short"},
+      {S().Folder() / "missing.zrp", 2, "", "cannot open"},
+  };
+  const fs::path sound = S().Folder() / "sound.raw";
+  S().SetProgramEnv("SDL_AUDIODRIVER", "disk");
+  S().SetProgramEnv("SDL_DISKAUDIOFILE", sound.string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    S().StartProgram({"--verify", c.file.string()});
+    EXPECT_EQ(S().WaitExit(kReactLimit), c.status);
+    const std::string output = S().ProgramOutput(), errors = S().ProgramErrors();
+    if (c.output.empty()) {
+      EXPECT_EQ(output, "");
+    }
+    EXPECT_NE(output.find(c.output), std::string::npos) << output;
+    EXPECT_NE(errors.find(c.errors), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(sound)) << "the sound started";
+    EXPECT_FALSE(S().X().FindWindow("Zirkulon", milliseconds(0))) << "a window opened";
+    EXPECT_TRUE(fs::is_empty(S().DataHome())) << "the game's folder was touched";
     std::error_code ignored;
     fs::remove(S().Folder() / "program.log", ignored);
     fs::remove(S().Folder() / "program-errors.log", ignored);

@@ -9,7 +9,8 @@ target_include_directories(zirkulon_e2e PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 # The platform layer only decodes the pictures that the screen is compared with.
 target_link_libraries(zirkulon_e2e PRIVATE zirkulon_platform PkgConfig::XTEST GTest::gtest_main)
 target_compile_definitions(zirkulon_e2e PRIVATE ZIRKULON_PROGRAM="$<TARGET_FILE:zirkulon>"
-                                               ZIRKULON_VERSION="${PROJECT_VERSION}")
+                                               ZIRKULON_VERSION="${PROJECT_VERSION}"
+                                               ZIRKULON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(zirkulon_e2e zirkulon assets)
 zirkulon_sanitize(zirkulon_e2e)
 gtest_discover_tests(

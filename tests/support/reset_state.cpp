@@ -1,6 +1,8 @@
 #include "support/reset_state.h"
 
+#include "fame/replay_store.h"
 #include "game/state.h"
+#include "platform/playback.h"
 
 void ResetAllState() {
   bulletList.Clear();
@@ -29,4 +31,7 @@ void ResetAllState() {
       imgExplosion = imgSymbols = nullptr;
   sndBlast = sndChain = sndFallOut = sndHit = sndMusic = sndFinale = nullptr;
   musicChannel = finaleChannel = nullptr;
+  ForgetReplays();
+  if (Recording()) TakeRecording();
+  StopPlayback();
 }

@@ -38,3 +38,11 @@ int Rand(int low, int high) {
   while (value >= limit);
   return static_cast<int>(low + static_cast<std::int64_t>(value % range));
 }
+
+std::uint64_t RandState() {
+  return rngState;
+}
+
+void SetRandState(std::uint64_t state) {
+  rngState = state;
+}

@@ -1,0 +1,37 @@
+// Recording and playing back what the game reads: every answer of the input questions (KeyHit,
+// KeyDown, GetChar, MouseX, MouseY, MouseDown, AppTerminate, AppTerminationRequested) and of the
+// clock (MilliSecs), in the order they were asked. Played back, the same questions get the same
+// answers, so a game that starts from the same state plays again exactly as it was played.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// From now on every answer is kept, until TakeRecording.
+void StartRecording();
+bool Recording();
+// Stops the recording and gives it as compact bytes.
+std::string TakeRecording();
+
+// Answers the questions from a recording made by TakeRecording instead of the player's hand and
+// the clock; false (and no playback) when the bytes are no recording. `eachFrame`, when given, is
+// called at every flip while the recording plays, before the frame is shown: the viewer's turn.
+bool StartPlayback(const std::string& recording, std::function<void()> eachFrame = nullptr);
+bool PlaybackRunning();
+// Ends the game being played back: from now on every question is answered as if the player
+// pressed Escape and closed the window, so that every loop of the game ends.
+void EndPlayback();
+// Stops the playback; true when the game asked exactly what the recording holds, no more and no
+// fewer questions, and was not ended early.
+bool StopPlayback();
+
+// While a recording plays, one frame in `frames` is shown (1: every frame); the others are
+// neither drawn nor paced.
+void SetPlaybackSpeed(int frames);
+// Whether the frame being drawn now is shown.
+bool PlaybackFrameShown();
+// The viewer's own keys and close request while a recording plays (the game hears the
+// recording's); the same as KeyHit and KeyDown when none plays. The close request is not cleared.
+int ViewerKeyHit(int key);
+bool ViewerKeyDown(int key);
+bool ViewerCloseRequested();

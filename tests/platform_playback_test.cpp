@@ -1,0 +1,122 @@
+// Recording the answers to the input and clock questions, and playing them back.
+#include "platform/input.h"
+#include "platform/playback.h"
+#include "platform/system.h"
+#include "test_support.h"
+
+namespace {
+
+using PlaybackTest = HeadlessTest;
+
+// Asks every question once and gives the answers in order.
+std::vector<int> AskEverything() {
+  return {KeyHit(kKeySpace), KeyDown(kKeySpace), GetChar(),      MouseX(),
+          MouseY(),          MouseDown(1),       AppTerminate(), AppTerminationRequested(),
+          MilliSecs()};
+}
+
+// A player who does something different at each round: keys, text, the mouse, the clock.
+void Act(int round) {
+  if (round % 3 == 0) headless::PressKey(kKeySpace);
+  headless::SetKeyDown(kKeySpace, round % 5 == 1);
+  if (round % 4 == 2) headless::TypeText("q");
+  headless::MoveMouse(round * 7 % 640, -round);
+  headless::SetMouseButton(1, round % 2 == 0);
+  if (round == 17) headless::RequestClose();
+  headless::AdvanceClock(round % 3 == 0 ? 17 : 16);
+  if (round == 30) headless::AdvanceClock(-5000);  // the clock may be anything
+}
+
+TEST_F(PlaybackTest, TheSameQuestionsGetTheRecordedAnswers) {
+  std::vector<std::vector<int>> live;
+  StartRecording();
+  for (int round = 0; round < 40; ++round) {
+    Act(round);
+    live.push_back(AskEverything());
+  }
+  const std::string recording = TakeRecording();
+  EXPECT_FALSE(Recording());
+
+  // The player now does nothing of the kind; the questions hear the recording.
+  headless::MoveMouse(1, 1);
+  headless::PressKey(kKeyEscape);
+  ASSERT_TRUE(StartPlayback(recording));
+  for (int round = 0; round < 40; ++round) EXPECT_EQ(AskEverything(), live[round]) << round;
+  EXPECT_TRUE(StopPlayback());
+  EXPECT_EQ(KeyHit(kKeyEscape), 1) << "the player's own key was taken by the playback";
+}
+
+TEST_F(PlaybackTest, AGameThatAsksMoreOrFewerQuestionsIsNotFaithful) {
+  StartRecording();
+  for (int round = 0; round < 10; ++round) {
+    Act(round);
+    AskEverything();
+  }
+  const std::string recording = TakeRecording();
+
+  ASSERT_TRUE(StartPlayback(recording));
+  for (int round = 0; round < 9; ++round) AskEverything();
+  EXPECT_FALSE(StopPlayback()) << "a question left unasked";
+
+  ASSERT_TRUE(StartPlayback(recording));
+  for (int round = 0; round < 10; ++round) AskEverything();
+  // Beyond its end every loop of the game is made to end.
+  EXPECT_EQ(KeyHit(kKeyEscape), 1);
+  EXPECT_TRUE(AppTerminate());
+  EXPECT_TRUE(AppTerminationRequested());
+  EXPECT_EQ(KeyHit(kKeySpace), 0);
+  EXPECT_FALSE(StopPlayback());
+}
+
+TEST_F(PlaybackTest, EndingAPlaybackAnswersAsAClose) {
+  StartRecording();
+  for (int round = 0; round < 10; ++round) AskEverything();
+  ASSERT_TRUE(StartPlayback(TakeRecording()));
+  AskEverything();
+  EndPlayback();
+  EXPECT_EQ(KeyHit(kKeyEscape), 1);
+  EXPECT_TRUE(AppTerminate());
+  EXPECT_FALSE(PlaybackFrameShown()) << "a frame of the ending is shown";
+  EXPECT_FALSE(StopPlayback());
+}
+
+TEST_F(PlaybackTest, TheViewersKeysAreHisOwn) {
+  StartRecording();
+  for (int round = 0; round < 100; ++round) KeyHit(kKeyP);
+  ASSERT_TRUE(StartPlayback(TakeRecording()));
+  headless::PressKey(kKeyP);
+  headless::SetKeyDown(kKeySpace, true);
+  EXPECT_EQ(KeyHit(kKeyP), 0);
+  FlushKeys();
+  EXPECT_EQ(ViewerKeyHit(kKeyP), 1);
+  EXPECT_TRUE(ViewerKeyDown(kKeySpace));
+  headless::RequestClose();
+  EXPECT_FALSE(AppTerminate());
+  EXPECT_TRUE(ViewerCloseRequested());
+  StopPlayback();
+  EXPECT_TRUE(AppTerminate()) << "the viewer's close request was lost";
+}
+
+TEST_F(PlaybackTest, AtFourTimesTheSpeedOneFrameInFourIsDrawn) {
+  StartRecording();
+  KeyHit(kKeyP);
+  int framesSeen = 0;
+  std::vector<bool> shown;
+  ASSERT_TRUE(StartPlayback(TakeRecording(), [&] { shown.push_back(PlaybackFrameShown()); }));
+  headless::OnFlip([&](int) { ++framesSeen; });
+  SetPlaybackSpeed(4);
+  for (int i = 0; i < 8; ++i) Flip();
+  StopPlayback();
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false, true, false, false, false}));
+  EXPECT_EQ(framesSeen, 2);
+}
+
+TEST_F(PlaybackTest, NoRecordingIsRefused) {
+  for (const std::string& bytes :
+       {std::string(), std::string("\x10\0\0\0garbage", 11), std::string("\xff\xff\xff\xff", 4)}) {
+    EXPECT_FALSE(StartPlayback(bytes));
+    EXPECT_FALSE(PlaybackRunning());
+  }
+}
+
+}  // namespace

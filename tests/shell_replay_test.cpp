@@ -1,0 +1,274 @@
+// A game recorded and played back: the same frames, sounds and result; watching it changes
+// nothing of the game's own; a replay that does not fit the game is told apart.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+#include "fame/replay_store.h"
+#include "fame/score_file.h"
+#include "game/replay_file.h"
+#include "platform/playback.h"
+#include "play_support.h"
+#include "shell/replay_run.h"
+
+namespace {
+
+std::uint64_t ScreenHash() {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::uint8_t byte : ReadScreenPixels()) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+struct GameRun {
+  std::vector<std::uint64_t> frames;
+  std::vector<std::string> sounds;  // op and file, in order
+  int score, maxInARow, rounds;
+};
+
+class ReplayTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    headless::OnFlip([this](int flip) {
+      run_.frames.push_back(ScreenHash());
+      script_.Run(flip);
+    });
+  }
+
+  // Aims and fires now and then, pauses once, and ends the game with Escape.
+  void ScriptPlayer(int frames) {
+    for (int flip = 1; flip < frames; ++flip) {
+      if (flip % 7 == 0)
+        At(flip, [flip] { headless::MoveMouse(40 + (flip * 37) % 380, 20 + (flip * 53) % 400); });
+      if (flip % 40 == 5) At(flip, [] { headless::SetMouseButton(1, true); });
+      if (flip % 40 == 25) At(flip, [] { headless::SetMouseButton(1, false); });
+    }
+    At(60, [this] {
+      headless::PressKey(kKeyP);
+      delays_ = 0;
+      headless::OnDelay([this](int) {
+        if (++delays_ == 30) headless::PressKey(kKeyP);
+      });
+    });
+    At(frames, [] { headless::PressKey(kKeyEscape); });
+  }
+
+  // Plays the game, recording it from its reset on.
+  Replay Record(int frames) {
+    ScriptPlayer(frames);
+    BeginRun();
+    StartGameRecording();
+    ResetGame();
+    PlayGame();
+    Replay replay = FinishGameRecording();
+    EndRun();
+    return replay;
+  }
+
+  ReplayOutcome Playback(const Replay& replay) {
+    script_.Clear();
+    headless::OnDelay(nullptr);
+    BeginRun();
+    const ReplayOutcome outcome = RunReplay(replay);
+    EndRun();
+    return outcome;
+  }
+
+  void BeginRun() {
+    run_ = GameRun{};
+    audioMark_ = AudioMark();
+  }
+  void EndRun() {
+    const auto& log = headless::AudioLog();
+    for (std::size_t i = audioMark_; i < log.size(); ++i)
+      run_.sounds.push_back(log[i].op + " " + log[i].file);
+    run_.score = score;
+    run_.maxInARow = maxInARow;
+    run_.rounds = rounds;
+  }
+
+  GameRun run_;
+  std::size_t audioMark_ = 0;
+  int delays_ = 0;
+};
+
+TEST_F(ReplayTest, ARecordedGamePlaysBackFrameByFrameWithItsSoundsAndResult) {
+  ballSymbols = 1;
+  const Replay replay = Record(400);
+  const GameRun played = run_;
+  ASSERT_GT(played.frames.size(), 300u);
+  ASSERT_FALSE(played.sounds.empty()) << "the script hits no ball";
+  EXPECT_EQ(replay.score, played.score);
+
+  // Another start in between: the replay brings its own.
+  SeedRnd(99);
+  ballSymbols = 0;
+  for (auto& l : levels) l->plyAngle += 7.0f;
+  SetAlpha(0.5f);
+
+  const ReplayOutcome outcome = Playback(replay);
+  EXPECT_TRUE(outcome.MatchesRecord(replay));
+  EXPECT_TRUE(run_.frames == played.frames) << "the frames differ";
+  EXPECT_EQ(run_.sounds, played.sounds);
+}
+
+TEST_F(ReplayTest, AReplayThatDoesNotFitTheGameIsToldApart) {
+  const Replay replay = Record(200);
+  // The answers of the first frames only: the game asks for more than they hold.
+  Replay cut = replay;
+  StartRecording();
+  for (int i = 0; i < 50; ++i) MouseX();
+  cut.answers = TakeRecording();
+  // A different start: the same answers lead elsewhere.
+  Replay moved = replay;
+  moved.randState ^= 1;
+
+  EXPECT_FALSE(Playback(cut).faithful);
+  EXPECT_TRUE(Playback(replay).MatchesRecord(replay));
+  const std::vector<std::uint64_t> frames = run_.frames;
+  Playback(moved);
+  EXPECT_FALSE(run_.frames == frames) << "another ring, the same frames";
+}
+
+TEST_F(ReplayTest, WatchingChangesNothingOfTheGamesOwnState) {
+  const Replay replay = Record(200);
+  SeedRnd(5);
+  ballSymbols = 0;
+  const std::uint64_t rand = RandState();
+  std::vector<float> swings;
+  for (auto& l : levels) swings.push_back(l->plyAngle);
+  script_.Clear();
+  // The viewer stops it halfway.
+  At(headless::FlipCount() + 100, [] { headless::PressKey(kKeyEscape); });
+  const ReplayOutcome outcome = WatchReplay(replay);
+  EXPECT_FALSE(outcome.faithful);
+  EXPECT_EQ(RandState(), rand);
+  EXPECT_EQ(ballSymbols, 0);
+  for (int i = 0; i < kLevelCount; ++i) EXPECT_EQ(levels[i]->plyAngle, swings[i]);
+  EXPECT_EQ(bulletList.Count() + explosionList.Count() + droppingList.Count(), 0);
+}
+
+// Games recorded once by the Linux build and kept in tests/replays/: every build, on
+// every system, must play each of them to the result it records.
+std::vector<std::filesystem::path> KeptReplays() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(ZIRKULON_SOURCE_DIR) / "tests/replays"))
+    if (entry.path().extension() == ".zrp") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST_F(ReplayTest, KeptGamesPlayToTheirRecordedResult) {
+  headless::DrawNothing(true);
+  headless::OnFlip(nullptr);
+  const auto files = KeptReplays();
+  ASSERT_FALSE(files.empty());
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ReadReplayFile(file.string(), replay, error)) << error;
+    const ReplayOutcome outcome = RunReplay(replay);
+    EXPECT_TRUE(outcome.faithful);
+    EXPECT_EQ(outcome.score, replay.score);
+    EXPECT_EQ(outcome.maxInARow, replay.maxInARow);
+    EXPECT_EQ(outcome.rounds, replay.rounds);
+  }
+}
+
+// With ZIRKULON_RECORD_REPLAYS set to a folder, records the games kept in tests/replays/
+// there: a player who aims at the balls of the next ball's colour and now and then at the level
+// object, until the game ends.
+TEST_F(ReplayTest, RecordKeptGames) {
+  const char* folder = std::getenv("ZIRKULON_RECORD_REPLAYS");
+  if (!folder) GTEST_SKIP() << "only on demand";
+  headless::DrawNothing(true);
+  for (int seed : {1, 2, 3}) {
+    SeedRnd(seed);
+    script_.Clear();
+    int flip0 = headless::FlipCount();
+    headless::OnFlip([&](int flip) {
+      const int t = flip - flip0;
+      if (t % 30 == 0) {
+        // The ball of the next colour nearest the cannon, a little ahead of where it turns.
+        int best = -1;
+        for (int i = 0; i < kRingSlots; ++i)
+          if (ringColor[i] == nextColor && (best < 0 || balls[i]->y > balls[best]->y)) best = i;
+        if (best < 0) best = t / 30 % kRingSlots;
+        headless::MoveMouse(balls[best]->x - 13, balls[best]->y - 13 + 10);
+        headless::SetMouseButton(1, true);
+      }
+      if (t % 30 == 2 + seed) headless::SetMouseButton(1, false);
+      if (objHit == 0 && level < 4 && t % 450 == 200)
+        headless::MoveMouse(static_cast<int>(objX) - 13, 187);
+    });
+    StartGameRecording();
+    ResetGame();
+    PlayGame();
+    const Replay replay = FinishGameRecording();
+    const std::string name =
+        std::string(folder) + "/scripted-game-" + std::to_string(seed) + ".zrp";
+    ASSERT_TRUE(WriteReplayFile(name, replay));
+    std::printf("%s: score %d, longest run %d, rounds %d, %zu bytes\n", name.c_str(), replay.score,
+                replay.maxInARow, replay.rounds, EncodeReplay(replay).size());
+    DroppingBalls::DestroyEach();
+    MyExplosion::DestroyEach();
+    MyBullet::DestroyEach();
+  }
+}
+
+// The whole program: a game played from the title, then watched with 0 to its own end, and the
+// title back with nothing changed.
+class WatchFromTitleTest : public ProgramRunTest {};
+
+TEST_F(WatchFromTitleTest, TheLastGameIsWatchedToItsEndFromTheTitle) {
+  headless::ScriptGui({{GuiEventKind::kGadgetAction, "Play"}});
+  enum { kToPlay, kPlaying, kToWatch, kWatching, kDone } stage = kToPlay;
+  int played = 0, watched = 0;
+  std::string lastGame;
+  std::vector<int> tableBefore;
+  headless::OnFlip([&](int) {
+    // The screen of the frame is that of the last background drawn in it.
+    const auto& images = headless::FrameImages();
+    const auto last = std::find_if(images.rbegin(), images.rend(), [](const std::string& image) {
+      return image == "gfx\\titlescreen.jpg" || image == "gfx\\bg2.jpg";
+    });
+    const bool title = last != images.rend() && *last == "gfx\\titlescreen.jpg";
+    const bool play = last != images.rend() && !title;
+    switch (stage) {
+      case kToPlay:
+        if (title) headless::PressKey(kKeyReturn), stage = kPlaying;
+        break;
+      case kPlaying:
+        if (!play) break;
+        headless::MoveMouse(100 + played * 3 % 300, 100 + played % 200);
+        headless::SetMouseButton(1, played % 20 < 10);
+        if (++played == 120) headless::PressKey(kKeyEscape), stage = kToWatch;
+        break;
+      case kToWatch:
+        if (!title) break;
+        ASSERT_TRUE(LastGameReplay());
+        lastGame = EncodeReplay(*LastGameReplay());
+        tableBefore = fameScores;
+        headless::PressKey('0');
+        stage = kWatching;
+        break;
+      case kWatching:
+        if (play) ++watched;
+        if (title) headless::PressKey(kKeyEscape), stage = kDone;
+        break;
+      case kDone:
+        break;
+    }
+  });
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(stage, kDone);
+  EXPECT_EQ(watched, played) << "the replay showed other frames than the game";
+  ASSERT_TRUE(LastGameReplay());
+  EXPECT_EQ(EncodeReplay(*LastGameReplay()), lastGame) << "watching changed the last game";
+  EXPECT_EQ(fameScores, tableBefore);
+}
+
+}  // namespace
