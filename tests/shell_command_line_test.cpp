@@ -39,6 +39,9 @@ TEST(CommandLineTest, ReadsOptionsAndNamesTheFirstBadArgument) {
       {{"--", "--help"}, kAsk, false, false, "unexpected argument '--help'"},
       {{"--", "--"}, kAsk, false, false, "unexpected argument '--'"},
       {{"--version", "scores.dat"}, kAsk, false, true, "unexpected argument 'scores.dat'"},
+      {{"--verify"}, kAsk, false, false, "option '--verify' needs a FILE"},
+      {{"--verify", ""}, kAsk, false, false, "option '--verify' needs a FILE"},
+      {{"--replay="}, kAsk, false, false, "option '--replay' needs a FILE"},
   };
   for (const Case& c : cases) {
     std::string shown;

@@ -74,6 +74,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.error = "option '" + std::string(option->name) + "' takes no value";
       return line;
     }
+    // An empty file name is no file: the option must not pass for one not given.
+    if (option->valueName && value.empty()) {
+      line.error = "option '" + std::string(option->name) + "' needs a " + option->valueName;
+      return line;
+    }
     option->apply(line, value);
   }
   return line;
