@@ -321,7 +321,7 @@ TEST_F(AudioLoadTest, AMissingOrBrokenFileStopsTheProgramNamingIt) {
 }
 
 // The browser's page fetches a streamed sound's file after the start: once asked to, such a sound
-// opens at its first play, waiting for the file then, and sounds as if it had been there; a file
+// opens at its first play, once its file is there, and sounds as if it had been there; a file
 // that comes broken stops the program naming it. A short sound is loaded at once all the same.
 TEST_F(AudioLoadTest, AStreamedSoundWhoseFileComesLaterOpensAtItsFirstPlay) {
   OpenStreamedSoundsWhenPlayed(true);
@@ -332,15 +332,9 @@ TEST_F(AudioLoadTest, AStreamedSoundWhoseFileComesLaterOpensAtItsFirstPlay) {
   const TSound later = LoadSound(path, kLoopSound | kStreamSound);
   ASSERT_TRUE(later);
   EXPECT_FALSE(later->Streamed());
-  // Joined however the cue ends, so that a failed one is reported rather than ending the tests.
-  std::jthread arrives([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::string partial = PathOf("partial.ogg");
-    WriteOgg(partial, 1, 22050, Sines(22050, 5000, {0.5f}));
-    fs::rename(partial, path);  // whole at once, as the page writes it
-  });
+  // The page writes the file whole, between two of the program's frames.
+  WriteOgg(path, 1, 22050, Sines(22050, 5000, {0.5f}));
   const TChannel channel = CueSound(later);
-  arrives.join();
   ASSERT_TRUE(later->Streamed());
   EXPECT_EQ(later->FrameCount(), 5000u);
   const TChannel direct = CueSound(LoadSound(path, kLoopSound | kStreamSound));
