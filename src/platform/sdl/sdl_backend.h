@@ -2,7 +2,7 @@
 // (window.cpp), its frames recorded and matched (frames.cpp) and shown (showing.cpp), the window
 // system's events (events.cpp), the game controllers (controllers.cpp), the audio device
 // (audio_device.cpp), the start and the end of the program and the table (backend.cpp), the X11
-// probes (x11.cpp), and what the tests read of the window (inspection.cpp).
+// probes (x11.cpp), and what the tests read of the window (window_readback.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -127,7 +127,7 @@ void CloseAudio();
 void LockAudio(bool locked);
 void KeepAudioTime();
 
-// inspection.cpp, for the tests of the window's frames: the window, the flips that drew their
+// window_readback.cpp, for the tests of the window's frames: the window, the flips that drew their
 // frame, and the drawing calls this frame has kept so far.
 SDL_Window* GameWindow();
 int DrawnFrameCount();
