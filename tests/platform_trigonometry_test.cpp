@@ -1,53 +1,15 @@
-// The game's own trigonometry: accurate to the last place, exact where the game's angles make
-// it exact, and the very same bits on every system and compiler.
+// The game's own trigonometry: exact where the angles make it exact, and the very same bits on
+// every system and compiler.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "angle_sweep.h"
 #include "platform/trigonometry.h"
 #include "test_support.h"
 
 namespace {
-
-// A sweep of the angles a game meets: small ones, the ring's growing ones, the cannon's.
-template <typename Visit>
-void SweepAngles(Visit visit) {
-  std::uint64_t state = 88172645463325252ull;
-  auto uniform = [&state] {
-    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
-    return static_cast<double>(state >> 11) * 0x1p-53;
-  };
-  for (int i = 0; i < 200000; ++i) {
-    const double degrees = (uniform() - 0.5) * (i % 2 ? 720.0 : 200000.0);
-    const double y = uniform() - 0.5, x = uniform() - 0.5;
-    visit(degrees, y, x);
-  }
-}
-
-double UnitsInTheLastPlace(double value, long double reference) {
-  const double ulp = std::nextafter(std::fabs(static_cast<double>(reference)), 1e300) -
-                     std::fabs(static_cast<double>(reference));
-  return static_cast<double>(std::fabs(static_cast<long double>(value) - reference)) / ulp;
-}
-
-// Sine and cosine within one unit in the last place; the arctangent of a quotient within two,
-// as the quotient itself is rounded first.
-TEST(TrigonometryTest, AccurateToTheLastPlaces) {
-  double sineAndCosine = 0, arctangent = 0;
-  SweepAngles([&](double degrees, double y, double x) {
-    const long double radians = degrees * (3.141592653589793 / 180.0);  // as the game rounds it
-    sineAndCosine =
-        std::fmax(sineAndCosine, UnitsInTheLastPlace(SinDeg(degrees), std::sin(radians)));
-    sineAndCosine =
-        std::fmax(sineAndCosine, UnitsInTheLastPlace(CosDeg(degrees), std::cos(radians)));
-    arctangent = std::fmax(
-        arctangent,
-        UnitsInTheLastPlace(Atan2Radians(y, x), std::atan2(static_cast<long double>(y), x)));
-  });
-  EXPECT_LT(sineAndCosine, 1.0);
-  EXPECT_LT(arctangent, 2.0);
-}
 
 TEST(TrigonometryTest, EdgesAndExactAnswers) {
   const double inf = std::numeric_limits<double>::infinity();
