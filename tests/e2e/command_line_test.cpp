@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "e2e/game_session.h"
 #include "e2e/screens.h"
@@ -66,13 +65,6 @@ TEST_F(TerminalTest, HelpVersionAndWrongArgumentsAnswerOnTheTerminalOnly) {
     fs::remove(S().Folder() / "program.log", ignored);
     fs::remove(S().Folder() / "program-errors.log", ignored);
   }
-}
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // --verify plays a replay with no window and no sound and tells by its status whether it reaches

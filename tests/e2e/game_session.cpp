@@ -34,6 +34,11 @@ void Pause(milliseconds time) {
 
 }  // namespace
 
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 GameSession::GameSession(Desktop desktop, const std::string& screen) : desktop_(desktop) {
   folder_ = MakeFolder();
   if (folder_.empty()) {
@@ -258,8 +263,7 @@ void GameSession::WriteScoreFile(const std::string& bytes) {
 }
 
 std::string GameSession::ReadScoreFile() const {
-  std::ifstream in(ScoreFile(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return FileBytes(ScoreFile());
 }
 
 Place GameSession::ScreenPoint(int gameX, int gameY) {
@@ -272,6 +276,24 @@ Place GameSession::ScreenPoint(int gameX, int gameY) {
 void GameSession::MoveMouse(int gameX, int gameY) {
   const Place p = ScreenPoint(gameX, gameY);
   x_->MovePointer(p.x, p.y);
+}
+
+bool GameSession::FireAt(int aimX, int aimY) {
+  MoveMouse(aimX, aimY);
+  if (!WaitForFrame([&](const Picture& f) { return ShowsAimingCross(f, aimX, aimY); }, kReactLimit))
+    return false;
+  // On Windows the click that activates a window is the window's, not the game's: a press that
+  // starts no charge is made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    x_->Button(1, true);
+    const bool charging =
+        WaitForFrame([](const Picture& f) { return MeterMark(f) >= 216 && MeterMark(f) < 316; },
+                     milliseconds(3000));
+    x_->Button(1, false);
+    if (charging)
+      return WaitForFrame([](const Picture& f) { return MeterMark(f) == 316; }, kReactLimit);
+  }
+  return false;
 }
 
 void GameSession::FocusGame() {

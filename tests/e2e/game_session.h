@@ -40,6 +40,14 @@ struct Place {
   int x, y;
 };
 
+// Shots through the lower half of the ring, where they meet it first: the aiming cross's top-left
+// corners, 13 pixels above and left of where the shots head.
+inline constexpr Place kShotsThroughTheRing[] = {
+    {237, 327}, {157, 307}, {317, 307}, {107, 247}, {367, 247}};
+
+// A file's bytes; empty when it cannot be read.
+std::string FileBytes(const fs::path& path);
+
 class GameSession {
  public:
   // The screen is Xvfb's, "WIDTHxHEIGHTxDEPTH".
@@ -110,6 +118,9 @@ class GameSession {
   // Input in game coordinates.
   Place ScreenPoint(int gameX, int gameY);
   void MoveMouse(int gameX, int gameY);
+  // In a game, aims with the cross's top-left corner at the point, charges a little and fires;
+  // whether the meter rose and was empty again.
+  bool FireAt(int aimX, int aimY);
   // Puts the pointer over the game so that keys reach it whether or not a manager gives focus.
   void FocusGame();
 

@@ -1,5 +1,6 @@
 #include "e2e/screens.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -19,6 +20,7 @@ constexpr Rgb kInstructionsHeading{150, 50, 255};
 constexpr Rgb kInstructionsText{200, 100, 250};
 constexpr Rgb kPrompt{200, 200, 10};
 constexpr Rgb kCursor{200, 10, 10};
+constexpr Rgb kReplayMark{255, 60, 60};
 
 // A text's box: 8 by 8 pixels a character, times the scale.
 Rect TextBox(int x, int y, const std::string& text, double scale) {
@@ -217,6 +219,11 @@ bool ShowsNameEntry(const Picture& frame, int row, int nameLength) {
          frame.Count(kCursor, cursor) == 11 && frame.Count(kCursor) == 11;
 }
 
+bool ShowsReplayMark(const Picture& frame) {
+  // Most of the letters' pixels; the turning ring and the bullets never come near.
+  return frame.Count(kReplayMark, TextBox(588, 468, "REPLAY", 1)) >= 60;
+}
+
 std::string ScoreFileBytes(const std::vector<FameRow>& rows) {
   std::string bytes;
   auto add = [&](int value) {
@@ -230,6 +237,40 @@ std::string ScoreFileBytes(const std::vector<FameRow>& rows) {
     add(row.rounds);
   }
   return bytes;
+}
+
+namespace {
+
+// The little-endian signed 32-bit integer at the place.
+int IntAt(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+std::vector<FameRow> FameRowsOf(const std::string& bytes) {
+  std::vector<FameRow> rows;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos || end + 2 + 12 > bytes.size()) return rows;
+    rows.push_back({bytes.substr(at, end - at), IntAt(bytes, end + 2), IntAt(bytes, end + 6),
+                    IntAt(bytes, end + 10)});
+    at = end + 2 + 12;
+  }
+}
+
+std::string RecordedResult(const std::string& replayBytes) {
+  // The magic, the format, the version with its length, then the result.
+  constexpr std::size_t kVersionAt = 8 + 4;
+  if (replayBytes.size() <= kVersionAt) return "";
+  const std::size_t resultAt = kVersionAt + 1 + static_cast<unsigned char>(replayBytes[kVersionAt]);
+  if (replayBytes.size() < resultAt + 12) return "";
+  return "score " + std::to_string(IntAt(replayBytes, resultAt)) + ", longest run " +
+         std::to_string(IntAt(replayBytes, resultAt + 4)) + ", rounds " +
+         std::to_string(IntAt(replayBytes, resultAt + 8));
 }
 
 }  // namespace e2e

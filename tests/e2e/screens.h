@@ -57,7 +57,14 @@ int BallSymbolAt(const Picture& frame, int x, int y);
 // The level mark of the speed meter: the row from x 519 to 534 that is all white, or -1.
 int MeterMark(const Picture& frame);
 
-// The bytes of a score file holding the rows.
+// The red REPLAY mark in the bottom right corner of a game being watched.
+bool ShowsReplayMark(const Picture& frame);
+
+// The bytes of a score file holding the rows, and the rows of a score file's bytes.
 std::string ScoreFileBytes(const std::vector<FameRow>& rows);
+std::vector<FameRow> FameRowsOf(const std::string& bytes);
+// The result that a replay file's bytes record, in the words of --verify: "score 120, longest
+// run 5, rounds 0"; empty when the bytes are too short to hold one.
+std::string RecordedResult(const std::string& replayBytes);
 
 }  // namespace e2e

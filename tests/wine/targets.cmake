@@ -10,8 +10,9 @@ add_executable(
 target_include_directories(zirkulon_wine_e2e PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(zirkulon_wine_e2e PRIVATE zirkulon_platform PkgConfig::XTEST GTest::gtest_main)
 # The Windows program is named at run time. The screens are compared with the assets made here,
-# the same bytes as those in the zip.
+# the same bytes as those in the zip; the program built here verifies the games played there.
 target_compile_definitions(zirkulon_wine_e2e PRIVATE ZIRKULON_PROGRAM="${CMAKE_BINARY_DIR}/zirkulon"
-                                                   ZIRKULON_VERSION="${PROJECT_VERSION}")
-add_dependencies(zirkulon_wine_e2e assets)
+                                                   ZIRKULON_VERSION="${PROJECT_VERSION}"
+                                                   ZIRKULON_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(zirkulon_wine_e2e zirkulon assets)
 zirkulon_sanitize(zirkulon_wine_e2e)

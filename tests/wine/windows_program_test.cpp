@@ -1,8 +1,9 @@
 // The Windows downloads as a Windows player meets them, under Wine: the zip's zirkulon.exe
 // through the dialog, the title screen and a game with a shot, keeping its table in the profile
-// (also a profile whose name no single-byte code page holds); a log-off while it runs; the
-// installer, silent, for the current user and for all users, the installed program, the
-// uninstaller.
+// (also a profile whose name no single-byte code page holds); replays played alike here and
+// there; a log-off while it runs; the installer, silent, for the current user and for all users,
+// the installed program, the uninstaller.
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -127,6 +128,75 @@ TEST_F(CommandLineWindowsTest, HelpVersionAndWrongOptionsAnswerOnTheStandardStre
     fs::remove(S().Folder() / "program.log", ignored);
     fs::remove(S().Folder() / "program-errors.log", ignored);
   }
+}
+
+// A file of this machine as a Windows program names it: Wine's drive Z: is the root.
+std::string WindowsPath(const fs::path& path) {
+  std::string name = "Z:" + path.string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+// The games kept in tests/replays, recorded by the Linux program, play to the results they
+// record in the Windows program: --verify prints each and ends with status 0, opening nothing.
+TEST_F(CommandLineWindowsTest, VerifyPlaysTheKeptGamesToTheirRecordedResults) {
+  std::vector<fs::path> kept;
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(ZIRKULON_SOURCE_DIR) / "tests" / "replays"))
+    if (entry.path().extension() == ".zrp") kept.push_back(entry.path());
+  std::sort(kept.begin(), kept.end());
+  ASSERT_FALSE(kept.empty());
+  for (const fs::path& file : kept) {
+    SCOPED_TRACE(file.filename().string());
+    const std::string result = RecordedResult(FileBytes(file));
+    ASSERT_FALSE(result.empty());
+    S().StartProgram({"--verify", WindowsPath(file)});
+    EXPECT_EQ(S().WaitExit(kStartLimit), 0) << S().ProgramLog();
+    EXPECT_NE(S().ProgramOutput().find(": " + result + " (as recorded)\n"), std::string::npos)
+        << S().ProgramOutput();
+    EXPECT_FALSE(S().GameWindow()) << "no window";
+    std::error_code ignored;
+    fs::remove(S().Folder() / "program.log", ignored);
+    fs::remove(S().Folder() / "program-errors.log", ignored);
+  }
+  EXPECT_FALSE(fs::exists(S().ScoreFile().parent_path())) << "no file written";
+}
+
+class RecordedGameTest : public WineFixture {
+ protected:
+  void SetUp() override { StartWineSession(Desktop::kBare, kPlayer); }
+};
+
+// A game played in the Windows program, kept as its last game, plays to the same result in the
+// Linux program built beside the tests.
+TEST_F(RecordedGameTest, AGamePlayedHereVerifiesOnLinux) {
+  // A table out of reach: the game ends with no name to type.
+  S().WriteScoreFile(ScoreFileBytes({{"A", 900000, 9, 2},
+                                     {"B", 800000, 9, 2},
+                                     {"C", 700000, 9, 2},
+                                     {"D", 600000, 9, 2},
+                                     {"E", 500000, 9, 2},
+                                     {"F", 400000, 9, 2},
+                                     {"G", 300000, 9, 2}}));
+  ASSERT_TRUE(S().StartFreshGame());
+  for (const Place& aim : kShotsThroughTheRing)
+    ASSERT_TRUE(S().FireAt(aim.x, aim.y)) << aim.x << "," << aim.y;
+  // A run exploded may have cut off a group whose fall ended the game already.
+  if (ShowsRing(S().GameFrame())) S().X().PressKey("Escape");
+  ASSERT_TRUE(S().WaitForFrame(ShowsTitlePicture, kReactLimit));
+  S().X().PressKey("Escape");
+  ASSERT_EQ(S().WaitExit(kReactLimit), 0);
+
+  const fs::path replay = S().ScoreFile().parent_path() / "replay-last.zrp";
+  const std::string result = RecordedResult(FileBytes(replay));
+  ASSERT_FALSE(result.empty()) << "no replay in " << replay;
+  const fs::path output = S().Folder() / "linux-verify.log";
+  ChildProcess verifier({ZIRKULON_PROGRAM, "--verify", replay.string()}, {{}, output.string()});
+  const auto status = verifier.WaitExit(kStartLimit);
+  ASSERT_TRUE(status) << "the Linux program did not end";
+  EXPECT_EQ(ExitStatus(*status), 0) << FileBytes(output);
+  EXPECT_NE(FileBytes(output).find(": " + result + " (as recorded)\n"), std::string::npos)
+      << FileBytes(output);
 }
 
 class SessionEndTest : public WineFixture {
