@@ -13,13 +13,17 @@ namespace {
 using SoakTest = TempFolderTest;
 
 TEST_F(SoakTest, RandomPlayKeepsEveryRule) {
+  int levelsCleared = 0;
   for (unsigned seed : {1u, 2u, 3u}) {
     const SoakResult result = RunSoak(4000, seed, (dir_ / "appdata").string());
     EXPECT_TRUE(result.violations.empty()) << "seed " << seed << ": " << Describe(result);
     EXPECT_GT(result.games, 0) << Describe(result);
     EXPECT_GT(result.replaysVerified, 0) << Describe(result);
     std::printf("seed %u: %s\n", seed, Describe(result).c_str());
+    levelsCleared += result.levelsCleared;
   }
+  // The scripted player's stretches get past the first level.
+  EXPECT_GT(levelsCleared, 0);
 }
 
 using SoakReplayCheckTest = PlayTest;

@@ -210,7 +210,7 @@ class Soak {
   // longer while, and now and then a whole game left alone until its time runs out.
   void ChooseHands(bool newGame) {
     const Hands before = hands_;
-    if (newGame && Chance(0.05))
+    if (newGame && Chance(0.12))
       hands_ = Hands::kIdle;
     else if (newGame)
       hands_ = Chance(0.6) ? Hands::kScripted : Hands::kRandom;

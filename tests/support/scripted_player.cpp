@@ -8,7 +8,7 @@
 #include "game/state.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
-#include "play/degrees.h"
+#include "platform/trigonometry.h"
 
 namespace {
 
