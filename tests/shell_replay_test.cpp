@@ -11,6 +11,7 @@
 #include "platform/playback.h"
 #include "play_support.h"
 #include "shell/replay_run.h"
+#include "support/scripted_player.h"
 
 namespace {
 
@@ -179,40 +180,41 @@ TEST_F(ReplayTest, KeptGamesPlayToTheirRecordedResult) {
 }
 
 // With ZIRKULON_RECORD_REPLAYS set to a folder, records the games kept in tests/replays/
-// there: a player who aims at the balls of the next ball's colour and now and then at the level
-// object, until the game ends.
+// there: the scripted player, at its own pace, clears the four levels, goes on into the second
+// round and leaves with Escape on one of its levels.
 TEST_F(ReplayTest, RecordKeptGames) {
   const char* folder = std::getenv("ZIRKULON_RECORD_REPLAYS");
   if (!folder) GTEST_SKIP() << "only on demand";
   headless::DrawNothing(true);
-  for (int seed : {1, 2, 3}) {
+  struct Game {
+    int seed, pause, lastLevel;  // Escape when the second round reaches lastLevel
+  };
+  for (const auto& [seed, pause, lastLevel] : {Game{1, 70, 3}, Game{2, 120, 2}, Game{3, 50, 4}}) {
     SeedRnd(seed);
     script_.Clear();
-    int flip0 = headless::FlipCount();
-    headless::OnFlip([&](int flip) {
-      const int t = flip - flip0;
-      if (t % 30 == 0) {
-        // The ball of the next colour nearest the cannon, a little ahead of where it turns.
-        int best = -1;
-        for (int i = 0; i < kRingSlots; ++i)
-          if (ringColor[i] == nextColor && (best < 0 || balls[i]->y > balls[best]->y)) best = i;
-        if (best < 0) best = t / 30 % kRingSlots;
-        headless::MoveMouse(balls[best]->x - 13, balls[best]->y - 13 + 10);
-        headless::SetMouseButton(1, true);
+    ScriptedPlayer player(pause);
+    const int flip0 = headless::FlipCount();
+    int levelsReached = 0, levelNow = 0, objectsHit = 0, objectNow = 0;
+    headless::OnFlip([&](int) {
+      if (level != levelNow) levelsReached += 1, levelNow = level;
+      if (objHit != objectNow) objectsHit += objHit, objectNow = objHit;
+      if (rounds == 1 && level == lastLevel) {
+        headless::PressKey(kKeyEscape);
+        return;
       }
-      if (t % 30 == 2 + seed) headless::SetMouseButton(1, false);
-      if (objHit == 0 && level < 4 && t % 450 == 200)
-        headless::MoveMouse(static_cast<int>(objX) - 13, 187);
+      player.AfterFlip();
     });
     StartGameRecording();
     ResetGame();
     PlayGame();
     const Replay replay = FinishGameRecording();
-    const std::string name =
-        std::string(folder) + "/scripted-game-" + std::to_string(seed) + ".zrp";
+    const std::string name = std::string(folder) + "/long-game-" + std::to_string(seed) + ".zrp";
     ASSERT_TRUE(WriteReplayFile(name, replay));
-    std::printf("%s: score %d, longest run %d, rounds %d, %zu bytes\n", name.c_str(), replay.score,
-                replay.maxInARow, replay.rounds, EncodeReplay(replay).size());
+    std::printf(
+        "%s: score %d, longest run %d, rounds %d, levels reached %d, objects hit %d, balls fallen "
+        "%d, %d frames, %zu bytes\n",
+        name.c_str(), replay.score, replay.maxInARow, replay.rounds, levelsReached, objectsHit,
+        droppedCount, headless::FlipCount() - flip0, EncodeReplay(replay).size());
     DroppingBalls::DestroyEach();
     MyExplosion::DestroyEach();
     MyBullet::DestroyEach();

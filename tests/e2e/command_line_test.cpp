@@ -70,7 +70,7 @@ TEST_F(TerminalTest, HelpVersionAndWrongArgumentsAnswerOnTheTerminalOnly) {
 // --verify plays a replay with no window and no sound and tells by its status whether it reaches
 // the result the file records.
 TEST_F(TerminalTest, VerifyTellsARecordedResultFromAnotherAndFromNoReplay) {
-  const fs::path kept = fs::path(ZIRKULON_SOURCE_DIR) / "tests/replays/scripted-game-1.zrp";
+  const fs::path kept = fs::path(ZIRKULON_SOURCE_DIR) / "tests/replays/long-game-1.zrp";
   std::string bytes = FileBytes(kept);
   ASSERT_GT(bytes.size(), 60u);
   // One more point in the recorded score, the checksum made right again: a forged result.

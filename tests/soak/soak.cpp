@@ -2,15 +2,21 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <sstream>
 
+#include "fame/replay_store.h"
+#include "game/replay_file.h"
 #include "game/state.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
+#include "platform/playback.h"
+#include "shell/replay_run.h"
 #include "shell/startup.h"
 #include "support/reset_state.h"
+#include "support/scripted_player.h"
 
 namespace {
 
@@ -32,9 +38,21 @@ Screen ScreenOfFrame(Screen before) {
 constexpr float kFloorY = 430.0f;
 constexpr int kMaxViolations = 10;
 
+// Whose hands play a stretch of a game: random and hostile ones, the scripted player's (who
+// reaches the later levels and the congratulations), or none at all (the clock runs out).
+enum class Hands { kRandom, kScripted, kIdle };
+
+// A game as it ended, to be played again from its replay.
+struct PlayedGame {
+  Replay replay;
+  int score, maxInARow, rounds;
+  long frame;  // the soak's frame count when it ended
+};
+
 class Soak {
  public:
-  Soak(long frames, unsigned seed) : target_(frames), random_(seed) {}
+  Soak(long frames, unsigned seed)
+      : target_(frames), seed_(seed), random_(seed), keepFolder_(std::filesystem::current_path()) {}
 
   void Run(const std::string& dataHome) {
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
@@ -53,6 +71,8 @@ class Soak {
         if (exit.status != 0)
           Violation("the program ended with status " + std::to_string(exit.status));
       }
+      KeepEndedGame();
+      VerifyPlayedGames();
     }
     headless::Stop();
     ResetAllState();
@@ -83,6 +103,10 @@ class Soak {
 
   void AfterFrame() {
     result_.frames += 1;
+    if (InGame())
+      gameOn_ = true;
+    else
+      KeepEndedGame();
     const Screen screen = ScreenOfFrame(previous_.screen);
     // The frame flipped right after a game ends still shows the game's last, unflipped frame and
     // looks like play, though the title loop has emptied the lists by then. Only the frame after
@@ -123,6 +147,7 @@ class Soak {
     if (newGame) {
       result_.games += 1;
       landed_ = 0;
+      ChooseHands(true);
     } else if (levelChanged) {
       result_.levelsCleared += 1;
       if (rounds != previous_.rounds) result_.completions += 1;
@@ -181,8 +206,40 @@ class Soak {
     });
   }
 
-  // The player's hands, and now and then a stroke of luck to reach the later screens.
+  // A new game, or the end of a stretch: random hands for a while, the scripted player for a
+  // longer while, and now and then a whole game left alone until its time runs out.
+  void ChooseHands(bool newGame) {
+    const Hands before = hands_;
+    if (newGame && Chance(0.12))
+      hands_ = Hands::kIdle;
+    else if (newGame)
+      hands_ = Chance(0.6) ? Hands::kScripted : Hands::kRandom;
+    else if (hands_ != Hands::kIdle)
+      hands_ = hands_ == Hands::kScripted ? Hands::kRandom : Hands::kScripted;
+    stretchEnd_ =
+        result_.frames + (hands_ == Hands::kScripted ? Between(3000, 30000) : Between(300, 3000));
+    if (hands_ == Hands::kScripted && (newGame || before != hands_)) player_.Reset();
+  }
+
+  // A game is on (not a watched replay): it is being recorded.
+  static bool InGame() { return Recording() && !PlaybackRunning(); }
+
   void Play(Screen screen) {
+    if (InGame() && result_.frames >= stretchEnd_) ChooseHands(false);
+    if (InGame() && hands_ == Hands::kIdle) return;
+    if (InGame() && hands_ == Hands::kScripted) {
+      player_.AfterFlip();
+      if (Chance(0.001)) {
+        headless::PressKey(kKeyP);
+        result_.pauses += 1;
+      }
+      if (Chance(0.0005)) headless::ChangeFocus(Chance(0.5));
+      return;
+    }
+    RandomHands(screen);
+  }
+
+  void RandomHands(Screen screen) {
     if (Chance(0.3)) headless::MoveMouse(Between(0, 639), Between(0, 479));
     if (Chance(0.05)) headless::SetMouseButton(1, Chance(0.5));
     if (Chance(0.02)) {
@@ -197,35 +254,54 @@ class Soak {
     if (Chance(0.005)) headless::PressKey(Chance(0.5) ? kKeyY : kKeyN);
     if (Chance(0.001)) headless::ChangeFocus(Chance(0.5));
     if (Chance(0.0002)) headless::RequestClose();
-    if (screen != Screen::kPlay) return;
-    if (Chance(0.002)) {
+    if (screen == Screen::kPlay && Chance(0.002)) {
       headless::PressKey(kKeyP);
       result_.pauses += 1;
     }
-    if (Chance(0.008)) {
-      // As if every shot had been perfect: one colour all round, so the ring explodes.
-      const int color = Between(1, 5);
-      for (int& slot : ringColor)
-        if (slot != 0) slot = color;
-    }
-    if (Chance(0.01)) {
-      // Two runs of four with one ball between them: it is cut off and falls.
-      const int first = Between(0, kRingSlots - 1);
-      for (int k : {0, 1, 2, 3, 5, 6, 7, 8}) {
-        int& slot = ringColor[(first + k) % kRingSlots];
-        if (slot != 0) slot = k < 4 ? 1 : 2;
-      }
-    }
-    if (Chance(0.008) && objHit == 0 && level < 4) objHit = 1;
-    if (Chance(0.0005)) levels[level - 1]->gameTime = 2;
   }
 
   void WhilePaused() {
-    if (Chance(0.02)) headless::PressKey(Chance(0.1) ? kKeyEscape : kKeyP);
+    // The scripted player only pauses for a moment; other hands may leave from the pause.
+    const bool scripted = InGame() && hands_ != Hands::kRandom;
+    if (Chance(0.02)) headless::PressKey(!scripted && Chance(0.1) ? kKeyEscape : kKeyP);
+  }
+
+  // The game just ended, as the title keeps it (the last game), with the result it ended with.
+  void KeepEndedGame() {
+    const Replay* last = LastGameReplay();
+    if (!gameOn_ || !last) return;
+    gameOn_ = false;
+    played_.push_back({*last, score, maxInARow, rounds, result_.frames});
+  }
+
+  // Every game played in the run plays again from its replay to the same end.
+  void VerifyPlayedGames() {
+    headless::OnFlip(nullptr);
+    headless::OnDelay(nullptr);
+    for (PlayedGame& game : played_) {
+      result_.replaysVerified += 1;
+      const std::string fault =
+          CheckReplayPlaysBack(game.replay, game.score, game.maxInARow, game.rounds);
+      if (fault.empty()) continue;
+      const std::filesystem::path kept =
+          keepFolder_ / ("soak-seed" + std::to_string(seed_) + "-game" +
+                         std::to_string(result_.replaysVerified) + ".zrp");
+      WriteReplayFile(kept.string(), game.replay);
+      Violation("the game that ended at frame " + std::to_string(game.frame) + ": " + fault +
+                "; its replay is kept as " + kept.string());
+    }
+    played_.clear();
   }
 
   long target_;
+  unsigned seed_;
   std::mt19937 random_;
+  std::filesystem::path keepFolder_;
+  Hands hands_ = Hands::kRandom;
+  long stretchEnd_ = 0;
+  ScriptedPlayer player_;
+  std::vector<PlayedGame> played_;
+  bool gameOn_ = false;  // a game was seen since the last one kept
   SoakResult result_;
   Seen previous_;
   std::vector<std::string> pending_;
@@ -233,6 +309,28 @@ class Soak {
 };
 
 }  // namespace
+
+std::string CheckReplayPlaysBack(const Replay& replay, int score, int maxInARow, int rounds) {
+  std::ostringstream fault;
+  if (replay.score != score || replay.maxInARow != maxInARow || replay.rounds != rounds)
+    fault << "the replay records score " << replay.score << ", longest run " << replay.maxInARow
+          << ", rounds " << replay.rounds << " for a game that ended with " << score << ", "
+          << maxInARow << ", " << rounds;
+  // Through its file, as it is kept.
+  Replay read;
+  std::string error;
+  if (!DecodeReplay(EncodeReplay(replay), read, error))
+    return "its replay file is refused: " + error;
+  const ReplayOutcome outcome = RunReplay(read);
+  if (!outcome.faithful)
+    fault << (fault.tellp() > 0 ? "; " : "")
+          << "the game asked other questions than its replay holds";
+  if (outcome.score != score || outcome.maxInARow != maxInARow || outcome.rounds != rounds)
+    fault << (fault.tellp() > 0 ? "; " : "") << "played again it ends with score " << outcome.score
+          << ", longest run " << outcome.maxInARow << ", rounds " << outcome.rounds << ", not "
+          << score << ", " << maxInARow << ", " << rounds;
+  return fault.str();
+}
 
 SoakResult RunSoak(long frames, unsigned seed, const std::string& dataHome) {
   Soak soak(frames, seed);
@@ -245,7 +343,8 @@ std::string Describe(const SoakResult& r) {
   out << r.frames << " frames, " << r.runs << " program runs, " << r.games << " games, "
       << r.levelsCleared << " levels cleared, " << r.completions << " completions, "
       << r.nameEntries << " names entered, " << r.timeOuts << " time-outs, " << r.landings
-      << " balls landed, " << r.pauses << " pauses";
+      << " balls landed, " << r.pauses << " pauses, " << r.replaysVerified
+      << " games played again from their replays";
   for (const std::string& v : r.violations) out << "\n  " << v;
   return out.str();
 }
