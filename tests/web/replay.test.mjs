@@ -10,18 +10,28 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, afterEach, before, describe, it } from "node:test";
 
-import { hallOfFameProblems, kDefaultFame, ringCover, showsNameEntryPrompt } from "./picture.mjs";
+import { hallOfFameProblems, kDefaultFame, meterMark, showsNameEntryPrompt } from "./picture.mjs";
 import { kAssets, kFameDatabase, kReactLimit, scoreFileBytes, Session, sleep } from "./session.mjs";
 
 const kKeptGames = new URL("../replays/", import.meta.url).pathname;
 const kLinuxProgram = `${kAssets}zirkulon`;
 const kLaterFiles = ["music/music.ogg", "music/tacky_background_music.ogg"];
 
-// The red marks of the title's note (10, 190) and of a replay shown (588, 468).
+// The red marks of the title's note (10, 190) and of a replay shown (588, 468, drawn only while
+// a replay plays).
 const kNoteBox = { x: 10, y: 190, w: 12 * 8, h: 8 };
 const kReplayMarkBox = { x: 588, y: 468, w: 6 * 8, h: 8 };
 const showsNote = (frame) => frame.count([255, 80, 80], kNoteBox, 4) > 20;
 const showsReplayMark = (frame) => frame.count([255, 60, 60], kReplayMarkBox, 4) > 20;
+// The speed meter's mark: a game on the screen.
+const showsGame = (frame) => meterMark(frame) > 0;
+
+// The longest of the games kept in tests/replays/: watched, it is still on when Escape comes.
+function longestKeptGame() {
+  const games = readdirSync(kKeptGames).filter((name) => name.endsWith(".zrp"));
+  const size = (name) => readFileSync(`${kKeptGames}${name}`).length;
+  return `${kKeptGames}${games.reduce((a, b) => (size(b) > size(a) ? b : a))}`;
+}
 
 // The Linux program's check of a replay file: its status and what it printed.
 function verifyOnLinux(file) {
@@ -39,15 +49,13 @@ function keptResult(file) {
 
 describe("replays in the site", () => {
   let s;
-  let background;
-  const showsRing = (frame) => ringCover(frame, background) > 0.5;
+  let table;  // the hall of fame after the game played in the page
   const showsTitle = (rows) => (frame) => hallOfFameProblems(frame, rows).length === 0;
 
   before(async () => {
     assert.ok(existsSync(kLinuxProgram), `${kLinuxProgram} is built (make web builds it)`);
     s = await Session.start();
     await s.open();
-    background = await s.decodePicture(`${kAssets}gfx/bg2.jpg`, "image/jpeg");
     s.takeProblems();
   });
   after(async () => {
@@ -95,9 +103,10 @@ describe("replays in the site", () => {
 
   it("keeps a game played in the page, which the Linux program verifies, for the next visit", async () => {
     await s.play("Windowed");
-    assert.ok(await s.waitForFrame(showsTitle(kDefaultFame)), "the title");
+    // The first run of the session waits for the program as the test's server first compresses it.
+    assert.ok(await s.waitForFrame(showsTitle(kDefaultFame), 120000), "the title");
     await s.key("Enter");
-    assert.ok(await s.waitForFrame(showsRing), "a game");
+    assert.ok(await s.waitForFrame(showsGame), "a game");
     // Twenty seconds of aiming, charging and firing, as a player would.
     for (let shot = 0; shot < 20; ++shot) {
       await s.pointAt(60 + ((shot * 97) % 380), 60 + ((shot * 53) % 300));
@@ -114,6 +123,8 @@ describe("replays in the site", () => {
       await s.page.keyboard.type("web", { delay: 250 });
       await s.key("Enter");
     }
+    table = showsNameEntryPrompt(left)
+      ? await s.waitForStoredFame((rows) => rows.some(([name]) => name === "WEB")) : kDefaultFame;
     const lastGame = await s.page.waitForSelector("#replays button[title*='last game']:not([hidden])",
       { visible: true, timeout: kReactLimit });
     await s.page.screenshot({ path: join(tmpdir(), "zirkulon-replays-title.png") });
@@ -140,17 +151,17 @@ describe("replays in the site", () => {
     // The next visit: the last game is there to watch, with its mark.
     await s.open();
     await s.play(null);
+    assert.ok(await s.waitForFrame(showsTitle(table)), "the table after the reload");
     assert.ok(await s.page.waitForSelector("#replays button[title*='last game']:not([hidden])",
       { visible: true, timeout: kReactLimit }), "offered after the reload");
     await s.key("0");
-    assert.ok(await s.waitForFrame((f) => showsRing(f) && showsReplayMark(f)), "the game watched");
+    assert.ok(await s.waitForFrame(showsReplayMark), "the game watched");
     await s.key("Escape");
-    assert.ok(await s.waitForFrame((f) => !showsRing(f) && !showsReplayMark(f)), "back on the title");
+    assert.ok(await s.waitForFrame((f) => showsTitle(table)(f) && !showsReplayMark(f)), "back on the title");
   });
 
   it("watches a replay file chosen in the page, and refuses one dropped onto it that is no replay", async () => {
-    const title = await s.waitForFrame((f) => !showsRing(f) && !showsNote(f));
-    assert.ok(title, "the title without a note");
+    assert.ok(await s.waitForFrame((f) => showsTitle(table)(f) && !showsNote(f)), "the title without a note");
     // A score file dropped by mistake.
     await s.page.evaluate((bytes) => {
       const files = new DataTransfer();
@@ -158,28 +169,25 @@ describe("replays in the site", () => {
       document.getElementById("canvas").dispatchEvent(new DragEvent("drop", { dataTransfer: files,
         bubbles: true, cancelable: true }));
     }, Array.from(scoreFileBytes(kDefaultFame)));
-    assert.ok(await s.waitForFrame(showsNote), "NOT A REPLAY on the title");
+    assert.ok(await s.waitForFrame((f) => showsTitle(table)(f) && showsNote(f)), "NOT A REPLAY on the title");
 
     const chooser = await s.page.$("#replay-file");
-    const game = readdirSync(kKeptGames).find((name) => name.endsWith(".zrp"));
-    await chooser.uploadFile(`${kKeptGames}${game}`);
-    assert.ok(await s.waitForFrame((f) => showsRing(f) && showsReplayMark(f)), "the chosen file watched");
+    await chooser.uploadFile(longestKeptGame());
+    assert.ok(await s.waitForFrame(showsReplayMark), "the chosen file watched");
     await s.page.screenshot({ path: join(tmpdir(), "zirkulon-replays-chosen.png") });
     await s.key("Escape");
-    assert.ok(await s.waitForFrame((f) => !showsRing(f)), "back on the title");
+    assert.ok(await s.waitForFrame((f) => showsTitle(table)(f) && !showsReplayMark(f)), "back on the title");
     await s.endRun();
   });
 });
 
 describe("replays on a phone", () => {
   let s;
-  let background;
 
   before(async () => {
     s = await Session.start();
     await s.phone(740, 320, 3);
     await s.open();
-    background = await s.decodePicture(`${kAssets}gfx/bg2.jpg`, "image/jpeg");
   });
   after(async () => {
     const problems = s.takeProblems();
@@ -188,20 +196,20 @@ describe("replays on a phone", () => {
   });
 
   it("watches a row's game by a tap on the row", async () => {
-    // A table whose third row is a kept game's, with its replay beside it.
-    const game = readdirSync(kKeptGames).find((name) => name.endsWith(".zrp"));
-    const [score, longest, rounds] = keptResult(`${kKeptGames}${game}`);
+    // A table that holds a kept game's result, with its replay beside the row.
+    const game = longestKeptGame();
+    const [score, longest, rounds] = keptResult(game);
     const rows = kDefaultFame.map((row) => [...row]);
     rows[2] = ["KEPT", score, longest, rounds];
     rows.sort((a, b) => b[1] - a[1]);
     const row = rows.findIndex(([name]) => name === "KEPT");
     await s.storeFame(scoreFileBytes(rows));
-    await s.storeFile(`${kFameDatabase}/replay-${row + 1}.zrp`, readFileSync(`${kKeptGames}${game}`));
+    await s.storeFile(`${kFameDatabase}/replay-${row + 1}.zrp`, readFileSync(game));
     await s.open();
     await s.tapElement("#play");
-    assert.ok(await s.waitForFrame((f) => hallOfFameProblems(f, rows).length === 0), "the table");
+    assert.ok(await s.waitForFrame((f) => hallOfFameProblems(f, rows).length === 0, 120000), "the table");
     await s.tap(100, 219 + 12 * row + 4);
-    assert.ok(await s.waitForFrame((f) => ringCover(f, background) > 0.5 && showsReplayMark(f)),
+    assert.ok(await s.waitForFrame(showsReplayMark),
       "the row's game watched");
     await s.page.screenshot({ path: join(tmpdir(), "zirkulon-replays-phone.png") });
     await s.tapElement("xpath/.//button[text()='Leave']");
