@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "fame/score_file.h"
+#include "fame/fame_folder.h"
 #include "game/state.h"
 #include "platform/stream.h"
 

@@ -114,12 +114,6 @@ bool tableOnDisk = false;
 
 }  // namespace
 
-std::string ScoreFolder() {
-  std::string appDir = GetUserAppDir();
-  if (appDir.empty()) return "";
-  return PlatformPath(appDir + "\\Zirkulon");
-}
-
 std::string ScoreFilePath() {
   const std::string folder = ScoreFolder();
   return folder.empty() ? "" : folder + "/scores.dat";

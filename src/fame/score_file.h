@@ -5,11 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "fame/fame_folder.h"
+
 class TStream;
 
-// The game's own folder in the application-data folder, which holds the score file; empty when
-// the application-data folder cannot be determined.
-std::string ScoreFolder();
 // Empty when the application-data folder cannot be determined.
 std::string ScoreFilePath();
 void LoadHallOfFame();

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "platform/image_data.h"
+#include "platform/trigonometry.h"
 
 namespace {
 
@@ -87,8 +88,8 @@ std::vector<const void*> CollideImage(const TImage& image, int x, int y, int /*f
   placed.rotation = state.rotation;
   placed.id = id ? id : image.get();
   const double radians = state.rotation * std::numbers::pi / 180.0;
-  placed.cosine = std::cos(radians);
-  placed.sine = std::sin(radians);
+  placed.cosine = CosRadians(radians);
+  placed.sine = SinRadians(radians);
   const bool visible = placed.scaleX != 0 && placed.scaleY != 0;
 
   for (int i = 0; i < 32 && visible; ++i) {

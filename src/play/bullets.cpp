@@ -7,8 +7,8 @@
 #include "platform/collision.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "platform/trigonometry.h"
 #include "play/chains.h"
-#include "play/degrees.h"
 #include "play/play_rules.h"
 
 namespace {

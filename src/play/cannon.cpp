@@ -3,7 +3,7 @@
 #include "game/state.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "play/degrees.h"
+#include "platform/trigonometry.h"
 #include "play/play_rules.h"
 
 namespace {

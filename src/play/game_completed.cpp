@@ -5,7 +5,7 @@
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "play/degrees.h"
+#include "platform/trigonometry.h"
 #include "play/ring.h"
 
 namespace {

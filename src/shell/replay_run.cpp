@@ -9,7 +9,6 @@
 #include "platform/playback.h"
 #include "platform/system.h"
 #include "play/play_loop.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -107,33 +106,4 @@ ReplayOutcome WatchReplay(const Replay& replay) {
 
 ReplayOutcome RunReplay(const Replay& replay) {
   return Play(replay, nullptr);
-}
-
-void VerifyReplayFile(const std::string& path) {
-  // Read before the platform starts, which changes the working folder.
-  Replay replay;
-  std::string error;
-  if (!ReadReplayFile(path, replay, error)) {
-    WriteToTerminal("zirkulon: " + error + "\n", true);
-    EndProgram(2);
-  }
-  UseSilentPlatform();
-  StartPlatform();
-  OpenGraphics(false);
-  LoadGame();
-  const ReplayOutcome outcome = RunReplay(replay);
-  auto result = [](int score, int run, int rounds) {
-    return "score " + std::to_string(score) + ", longest run " + std::to_string(run) + ", rounds " +
-           std::to_string(rounds);
-  };
-  const std::string reached = result(outcome.score, outcome.maxInARow, outcome.rounds);
-  if (outcome.MatchesRecord(replay)) {
-    WriteToTerminal(path + ": " + reached + " (as recorded)\n", false);
-    EndProgram(0);
-  }
-  std::string text = path + ": " + reached + "; the replay records " +
-                     result(replay.score, replay.maxInARow, replay.rounds);
-  if (!outcome.faithful) text += "; the game did not play as recorded";
-  WriteToTerminal(text + "\n", false);
-  EndProgram(1);
 }

@@ -22,8 +22,3 @@ struct ReplayOutcome {
 ReplayOutcome WatchReplay(const Replay& replay);
 // The same with no viewer: every frame is played, none is shown.
 ReplayOutcome RunReplay(const Replay& replay);
-
-// --verify FILE: plays the file with no window and no sound, prints the result, and ends the
-// program with 0 when it is the one the file records, 1 when it differs, 2 when the file cannot
-// be read.
-[[noreturn]] void VerifyReplayFile(const std::string& path);

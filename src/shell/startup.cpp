@@ -79,6 +79,38 @@ void CreateArrays() {
   fameRounds.assign(kFameRows, 0);
 }
 
+// --verify FILE: plays the file with no window and no sound, prints the result, and ends the
+// program with 0 when it is the one the file records, 1 when it differs, 2 when the file cannot
+// be read.
+[[noreturn]] void VerifyReplayFile(const std::string& path) {
+  // Read before the platform starts, which changes the working folder.
+  Replay replay;
+  std::string error;
+  if (!ReadReplayFile(path, replay, error)) {
+    WriteToTerminal("zirkulon: " + error + "\n", true);
+    EndProgram(2);
+  }
+  UseSilentPlatform();
+  StartPlatform();
+  OpenGraphics(false);
+  LoadGame();
+  const ReplayOutcome outcome = RunReplay(replay);
+  auto result = [](int score, int run, int rounds) {
+    return "score " + std::to_string(score) + ", longest run " + std::to_string(run) + ", rounds " +
+           std::to_string(rounds);
+  };
+  const std::string reached = result(outcome.score, outcome.maxInARow, outcome.rounds);
+  if (outcome.MatchesRecord(replay)) {
+    WriteToTerminal(path + ": " + reached + " (as recorded)\n", false);
+    EndProgram(0);
+  }
+  std::string text = path + ": " + reached + "; the replay records " +
+                     result(replay.score, replay.maxInARow, replay.rounds);
+  if (!outcome.faithful) text += "; the game did not play as recorded";
+  WriteToTerminal(text + "\n", false);
+  EndProgram(1);
+}
+
 }  // namespace
 
 void LoadGame() {
