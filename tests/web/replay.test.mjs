@@ -23,6 +23,8 @@ const kNoteBox = { x: 10, y: 190, w: 12 * 8, h: 8 };
 const kReplayMarkBox = { x: 588, y: 468, w: 6 * 8, h: 8 };
 const showsNote = (frame) => frame.count([255, 80, 80], kNoteBox, 4) > 20;
 const showsReplayMark = (frame) => frame.count([255, 60, 60], kReplayMarkBox, 4) > 20;
+// The last game's replay offered to download, below the table.
+const kLastGameOffered = "#replays:not([hidden]) option[value='replay-last.zrp']";
 // The speed meter's mark: a game on the screen.
 const showsGame = (frame) => meterMark(frame) > 0;
 
@@ -125,16 +127,14 @@ describe("replays in the site", () => {
     }
     table = showsNameEntryPrompt(left)
       ? await s.waitForStoredFame((rows) => rows.some(([name]) => name === "WEB")) : kDefaultFame;
-    const lastGame = await s.page.waitForSelector("#replays button[title*='last game']:not([hidden])",
-      { visible: true, timeout: kReactLimit });
-    await s.page.screenshot({ path: join(tmpdir(), "zirkulon-replays-title.png") });
+    await s.page.waitForSelector(kLastGameOffered, { timeout: kReactLimit });
 
     // The download, as the browser saves it.
     const folder = mkdtempSync(join(tmpdir(), "zirkulon-downloads-"));
     try {
       const client = await s.cdp();
       await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
-      await lastGame.click();
+      await s.page.select("#replay-download", "replay-last.zrp");
       const file = join(folder, "zirkulon-replay-last.zrp");
       const deadline = performance.now() + kReactLimit;
       while (!existsSync(file) && performance.now() < deadline) await sleep(100);
@@ -152,8 +152,8 @@ describe("replays in the site", () => {
     await s.open();
     await s.play(null);
     assert.ok(await s.waitForFrame(showsTitle(table)), "the table after the reload");
-    assert.ok(await s.page.waitForSelector("#replays button[title*='last game']:not([hidden])",
-      { visible: true, timeout: kReactLimit }), "offered after the reload");
+    assert.ok(await s.page.waitForSelector(kLastGameOffered, { timeout: kReactLimit }),
+      "offered after the reload");
     await s.key("0");
     assert.ok(await s.waitForFrame(showsReplayMark), "the game watched");
     await s.key("Escape");
@@ -174,7 +174,6 @@ describe("replays in the site", () => {
     const chooser = await s.page.$("#replay-file");
     await chooser.uploadFile(longestKeptGame());
     assert.ok(await s.waitForFrame(showsReplayMark), "the chosen file watched");
-    await s.page.screenshot({ path: join(tmpdir(), "zirkulon-replays-chosen.png") });
     await s.key("Escape");
     assert.ok(await s.waitForFrame((f) => showsTitle(table)(f) && !showsReplayMark(f)), "back on the title");
     await s.endRun();
@@ -208,10 +207,14 @@ describe("replays on a phone", () => {
     await s.open();
     await s.tapElement("#play");
     assert.ok(await s.waitForFrame((f) => hallOfFameProblems(f, rows).length === 0, 120000), "the table");
+    // Only the row with a replay is offered to download, by its name.
+    await s.page.waitForSelector("#replays:not([hidden]) option[value$='.zrp']", { timeout: kReactLimit });
+    assert.deepEqual(await s.page.$$eval("#replay-download option[value$='.zrp']",
+      (options) => options.map((option) => [option.value, option.textContent])),
+    [[`replay-${row + 1}.zrp`, `${row + 1}. KEPT (${score})`]]);
     await s.tap(100, 219 + 12 * row + 4);
     assert.ok(await s.waitForFrame(showsReplayMark),
       "the row's game watched");
-    await s.page.screenshot({ path: join(tmpdir(), "zirkulon-replays-phone.png") });
     await s.tapElement("xpath/.//button[text()='Leave']");
     assert.ok(await s.waitForFrame((f) => hallOfFameProblems(f, rows).length === 0), "the table again");
   });
