@@ -1,9 +1,9 @@
 // The game on a touch screen. A finger on the picture is the mouse; a tap where a screen waits for
-// Return or Space presses it, and one on a row of the hall of fame that row's key; the other keys
-// the current screen reads are buttons beside the picture; a name for the hall of fame is typed on
-// the phone's own keyboard. The page learns the current screen from the keys the program asked
-// about lately (Module.takeAskedInput), so the game itself knows nothing of touch. The page also
-// pauses a game when it is hidden.
+// Return or Space presses it, and one on a row of the hall of fame with a replay that row's key;
+// the other keys the current screen reads are buttons beside the picture; a name for the hall of
+// fame is typed on the phone's own keyboard. The page learns the current screen from the keys the
+// program asked about lately (Module.takeAskedInput), so the game itself knows nothing of touch.
+// The page also pauses a game when it is hidden.
 "use strict";
 
 window.ZirkulonKeys = (() => {
@@ -140,7 +140,7 @@ window.ZirkulonKeys = (() => {
       bubbles: true, cancelable: true, view: window }));
   }
 
-  // The key of the hall of fame's row under the touch, or null.
+  // The key of the hall of fame's row under the touch when that row has a replay, or null.
   function rowKey(touch) {
     if (screen !== "title" || instructionsShown) return null;
     const box = canvas.getBoundingClientRect();
@@ -148,7 +148,9 @@ window.ZirkulonKeys = (() => {
     const y = ((touch.clientY - box.top) * 480) / box.height;
     const row = Math.floor((y - kFameRowsTop) / kFameRowHeight);
     if (x < kFameRowsLeft || x >= kFameRowsRight || row < 0 || row >= kFameRows) return null;
-    return `Digit${row + 1}`;
+    // A row without a replay is no place of its own: the tap goes on as anywhere on the title.
+    const file = program.gameFile && program.gameFile(`replay-${row + 1}.zrp`);
+    return file ? `Digit${row + 1}` : null;
   }
 
   function tapped(touch) {
