@@ -117,7 +117,8 @@ describe("replays in the site", () => {
       await s.page.mouse.up();
       await sleep(400);
     }
-    await s.key("Escape");
+    // Left with Escape, unless a landed group ended it already (then Escape would quit the title).
+    if (showsGame(await s.gameFrame())) await s.key("Escape");
     // A result that earns a row asks for a name first.
     const left = await s.waitForFrame((f) => showsNameEntryPrompt(f) || showsTitle(kDefaultFame)(f));
     assert.ok(left, "the game left");
