@@ -84,7 +84,9 @@ serve-web: web
 	@echo "Zirkulon: http://127.0.0.1:$(WEB_PORT)/"
 	node tests/web/serve.mjs build-web $(WEB_PORT)
 
+# The Linux program in build/ verifies a game recorded in the browser.
 test-web: web
+	cmake --build build -j $(JOBS) --target zirkulon
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd tests/web && node --test --test-concurrency=1
 

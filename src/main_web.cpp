@@ -6,14 +6,17 @@
 // hands the folder to the storage once more when it is hidden (page.js), in JavaScript alone:
 // while the program waits for its next frame, the page must not call into it. For the same reason
 // the page learns which input the game reads on its current screen (to offer on-screen keys on a
-// touch screen) from a table in the program's memory, read and cleared in JavaScript alone.
+// touch screen) from a table in the program's memory, read and cleared in JavaScript alone, and
+// hands it a replay file to watch through a box in that memory.
 #include <emscripten.h>
 
 #include <string>
+#include <vector>
 
 #include "fame/score_file.h"
 #include "platform/audio.h"
 #include "platform/input.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 
 namespace {
@@ -82,15 +85,39 @@ EM_JS(void, TakeLaterFilesFromPage, (), {
   });
 });
 
+// Gives the page Module.gameFile, the bytes of a file of the game's folder (a replay of the hall
+// of fame to download) or null, and Module.watchFile, which puts a replay file dropped onto the
+// page or chosen in it where the program's title takes it, as a window's dropped file.
+EM_JS(void, ShowReplaysToPage, (const char* folderPath, char* dropBox, int size), {
+  const folder = UTF8ToString(folderPath);
+  Module["gameFile"] = function(name) {
+    try {
+      return FS.readFile(folder + "/" + name);
+    } catch (missing) {
+      return null;
+    }
+  };
+  Module["watchFile"] = function(bytes) {
+    const path = "/dropped/replay.zrp";
+    FS.mkdirTree("/dropped");
+    FS.writeFile(path, bytes);
+    stringToUTF8(path, dropBox, size);
+  };
+});
+
 }  // namespace
 
-int main() {
+// The page starts the program with no arguments; a test may start it with a command line (such
+// as --verify FILE), which runs as on the desktop.
+int main(int argc, char** argv) {
   // The music comes after the start (web/CMakeLists.txt), and plays while it arrives.
   OpenStreamedSoundsWhenPlayed(true);
   TakeLaterFilesFromPage();
+  if (argc > 1) RunZirkulon(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
   ShowAskedInputToPage(AskedInput(), kAskedInputSize);
   const std::string folder = ScoreFolder();
   if (!folder.empty()) MountLastingFolder(folder.c_str());
+  ShowReplaysToPage(folder.c_str(), DroppedFileBox(), kDroppedFileBoxSize);
   SaveHallOfFameOnEachChange(true);
   RunZirkulon();
 }

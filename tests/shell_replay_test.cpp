@@ -221,56 +221,100 @@ TEST_F(ReplayTest, RecordKeptGames) {
   }
 }
 
-// The whole program: a game played from the title, then watched with 0 to its own end, and the
-// title back with nothing changed.
-class WatchFromTitleTest : public ProgramRunTest {};
+// The whole program: a game played from the title and left; then, on the title, `ask` is called
+// each frame (with the count of title frames so far) until it has asked to watch the game, and
+// the play frames shown until the title is back are counted.
+class WatchFromTitleTest : public ProgramRunTest {
+ protected:
+  void PlayThenWatch(std::function<bool(int titleFrame)> ask) {
+    headless::ScriptGui({{GuiEventKind::kGadgetAction, "Play"}});
+    enum { kToPlay, kPlaying, kToWatch, kWatching, kDone } stage = kToPlay;
+    int titleFrames = 0;
+    headless::OnFlip([&](int) {
+      // The screen of the frame is that of the last background drawn in it.
+      const auto& images = headless::FrameImages();
+      const auto last = std::find_if(images.rbegin(), images.rend(), [](const std::string& image) {
+        return image == "gfx\\titlescreen.jpg" || image == "gfx\\bg2.jpg";
+      });
+      const bool title = last != images.rend() && *last == "gfx\\titlescreen.jpg";
+      const bool play = last != images.rend() && !title;
+      switch (stage) {
+        case kToPlay:
+          if (title) headless::PressKey(kKeyReturn), stage = kPlaying;
+          break;
+        case kPlaying:
+          if (!play) break;
+          headless::MoveMouse(100 + played_ * 3 % 300, 100 + played_ % 200);
+          headless::SetMouseButton(1, played_ % 20 < 10);
+          if (++played_ == 120) headless::PressKey(kKeyEscape), stage = kToWatch;
+          break;
+        case kToWatch:
+          if (!title) break;
+          if (titleFrames == 0) {
+            ASSERT_TRUE(LastGameReplay());
+            lastGame_ = EncodeReplay(*LastGameReplay());
+            tableBefore_ = fameScores;
+          }
+          if (ask(titleFrames++)) stage = kWatching;
+          break;
+        case kWatching:
+          if (play) ++watched_;
+          if (title) headless::PressKey(kKeyEscape), stage = kDone;
+          break;
+        case kDone:
+          break;
+      }
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(stage, kDone);
+    EXPECT_EQ(watched_, played_) << "the replay showed other frames than the game";
+    ASSERT_TRUE(LastGameReplay());
+    EXPECT_EQ(EncodeReplay(*LastGameReplay()), lastGame_) << "watching changed the last game";
+    EXPECT_EQ(fameScores, tableBefore_);
+  }
+
+  int played_ = 0, watched_ = 0;
+  std::string lastGame_;
+  std::vector<int> tableBefore_;
+};
 
 TEST_F(WatchFromTitleTest, TheLastGameIsWatchedToItsEndFromTheTitle) {
-  headless::ScriptGui({{GuiEventKind::kGadgetAction, "Play"}});
-  enum { kToPlay, kPlaying, kToWatch, kWatching, kDone } stage = kToPlay;
-  int played = 0, watched = 0;
-  std::string lastGame;
-  std::vector<int> tableBefore;
-  headless::OnFlip([&](int) {
-    // The screen of the frame is that of the last background drawn in it.
-    const auto& images = headless::FrameImages();
-    const auto last = std::find_if(images.rbegin(), images.rend(), [](const std::string& image) {
-      return image == "gfx\\titlescreen.jpg" || image == "gfx\\bg2.jpg";
-    });
-    const bool title = last != images.rend() && *last == "gfx\\titlescreen.jpg";
-    const bool play = last != images.rend() && !title;
-    switch (stage) {
-      case kToPlay:
-        if (title) headless::PressKey(kKeyReturn), stage = kPlaying;
-        break;
-      case kPlaying:
-        if (!play) break;
-        headless::MoveMouse(100 + played * 3 % 300, 100 + played % 200);
-        headless::SetMouseButton(1, played % 20 < 10);
-        if (++played == 120) headless::PressKey(kKeyEscape), stage = kToWatch;
-        break;
-      case kToWatch:
-        if (!title) break;
-        ASSERT_TRUE(LastGameReplay());
-        lastGame = EncodeReplay(*LastGameReplay());
-        tableBefore = fameScores;
-        headless::PressKey('0');
-        stage = kWatching;
-        break;
-      case kWatching:
-        if (play) ++watched;
-        if (title) headless::PressKey(kKeyEscape), stage = kDone;
-        break;
-      case kDone:
-        break;
-    }
+  PlayThenWatch([](int) {
+    headless::PressKey('0');
+    return true;
   });
-  EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(stage, kDone);
-  EXPECT_EQ(watched, played) << "the replay showed other frames than the game";
-  ASSERT_TRUE(LastGameReplay());
-  EXPECT_EQ(EncodeReplay(*LastGameReplay()), lastGame) << "watching changed the last game";
-  EXPECT_EQ(fameScores, tableBefore);
+}
+
+// Pixels of the title's note in red where it stands.
+int NotePixels() {
+  const ScreenShot shot;
+  int count = 0;
+  for (int y = 190; y < 198; ++y)
+    for (int x = 10; x < 10 + 8 * 12; ++x) count += shot.At(x, y) == Rgba{255, 80, 80, 255};
+  return count;
+}
+
+// A file dropped onto the window: one that is no replay is refused with a note and touched
+// nowhere; a replay file is watched.
+TEST_F(WatchFromTitleTest, ADroppedReplayFileIsWatchedAndOneThatIsNoneIsRefused) {
+  const std::string notReplay = "ZRKREPLY but nothing after";
+  WriteFileBytes(File("not-a-replay.zrp"), notReplay);
+  int noteBefore = -1, noteAfter = -1;
+  PlayThenWatch([&](int frame) {
+    if (frame == 0) {
+      noteBefore = NotePixels();
+      headless::DropFile(File("not-a-replay.zrp"));
+    } else if (frame == 2) {
+      noteAfter = NotePixels();
+      EXPECT_TRUE(WriteReplayFile(File("last.zrp"), *LastGameReplay()));
+      headless::DropFile(File("last.zrp"));
+      return true;
+    }
+    return false;
+  });
+  EXPECT_EQ(noteBefore, 0);
+  EXPECT_GT(noteAfter, 20) << "no note that the file is no replay";
+  EXPECT_EQ(ReadFileBytes(File("not-a-replay.zrp")), notReplay);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The page around the game: the start-up choice, the download with its progress, one fresh run
 // of the program for each Play, the canvas's size, and the site kept for playing offline. The
-// game on a touch screen is page_keys.js's.
+// game on a touch screen is page_keys.js's, the replays' page_replays.js's.
 "use strict";
 
 (() => {
@@ -13,6 +13,7 @@
   const progressText = byId("progress-text");
   const message = byId("message");
   const keys = window.ZirkulonKeys;
+  const replays = window.ZirkulonReplays;
 
   const kWidth = 640;
   const kHeight = 480;
@@ -272,6 +273,7 @@
     run = null;
     program = null;
     keys.stop();
+    replays.stop();
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     if (status === 0) {
       showStartChoice();
@@ -318,6 +320,7 @@
     // The module is the configuration itself, from the first moment of the run.
     program = config;
     keys.start(config);
+    replays.start(config);
     const started = await window.createZirkulon(config);
     if (run) run = started;
   }

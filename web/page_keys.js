@@ -1,8 +1,9 @@
 // The game on a touch screen. A finger on the picture is the mouse; a tap where a screen waits for
-// Return or Space presses it; the other keys the current screen reads are buttons beside the
-// picture; a name for the hall of fame is typed on the phone's own keyboard. The page learns the
-// current screen from the keys the program asked about lately (Module.takeAskedInput), so the
-// game itself knows nothing of touch. The page also pauses a game when it is hidden.
+// Return or Space presses it, and one on a row of the hall of fame with a replay that row's key;
+// the other keys the current screen reads are buttons beside the picture; a name for the hall of
+// fame is typed on the phone's own keyboard. The page learns the current screen from the keys the
+// program asked about lately (Module.takeAskedInput), so the game itself knows nothing of touch.
+// The page also pauses a game when it is hidden.
 "use strict";
 
 window.ZirkulonKeys = (() => {
@@ -26,6 +27,16 @@ window.ZirkulonKeys = (() => {
     KeyY: { key: "y", code: "KeyY", keyCode: 89 },
     KeyN: { key: "n", code: "KeyN", keyCode: 78 },
   };
+  // The hall of fame's rows, watched by the keys 1 to 7: where the title draws them in the game's
+  // picture (a line of text 12 pixels apart), the row tapped gives its key.
+  const kFameRows = 7;
+  const kFameRowsTop = 217;
+  const kFameRowHeight = 12;
+  const kFameRowsLeft = 40;
+  const kFameRowsRight = 600;
+  for (let row = 1; row <= kFameRows; ++row) {
+    kKeys[`Digit${row}`] = { key: String(row), code: `Digit${row}`, keyCode: 48 + row };
+  }
   // Entries of the program's table of what it asked about: typed characters, the mouse, keys.
   const kAskedCharacters = 0;
   const kAskedMouse = 1;
@@ -129,8 +140,24 @@ window.ZirkulonKeys = (() => {
       bubbles: true, cancelable: true, view: window }));
   }
 
-  function tapped() {
-    if (screen === "name") {
+  // The key of the hall of fame's row under the touch when that row has a replay, or null.
+  function rowKey(touch) {
+    if (screen !== "title" || instructionsShown) return null;
+    const box = canvas.getBoundingClientRect();
+    const x = ((touch.clientX - box.left) * 640) / box.width;
+    const y = ((touch.clientY - box.top) * 480) / box.height;
+    const row = Math.floor((y - kFameRowsTop) / kFameRowHeight);
+    if (x < kFameRowsLeft || x >= kFameRowsRight || row < 0 || row >= kFameRows) return null;
+    // A row without a replay is no place of its own: the tap goes on as anywhere on the title.
+    const file = program.gameFile && program.gameFile(`replay-${row + 1}.zrp`);
+    return file ? `Digit${row + 1}` : null;
+  }
+
+  function tapped(touch) {
+    const row = rowKey(touch);
+    if (row) {
+      press(row);
+    } else if (screen === "name") {
       // Focused within the tap, so the phone opens its keyboard.
       nameField.focus();
     } else if (kTapKeys[screen]) {
@@ -161,7 +188,7 @@ window.ZirkulonKeys = (() => {
         finger = null;
         mouse("mousemove", touch);
         mouse("mouseup", touch);
-        tapped();
+        tapped(touch);
       } else {
         finger = null;
       }
@@ -262,6 +289,8 @@ window.ZirkulonKeys = (() => {
     },
     // Whether the keys' bar takes room beside or below the picture.
     shown: () => !bar.hidden,
+    // Whether the title shows the hall of fame (and no question or name entry).
+    hallOfFameShown: () => screen === "title" && !instructionsShown,
     onLayout(callback) {
       listeners.layout = callback;
     },

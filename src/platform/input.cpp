@@ -5,6 +5,8 @@
 
 #include <array>
 #include <atomic>
+#include <string>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/controller.h"
@@ -24,6 +26,8 @@ struct InputState {
   int mouseX = 0, mouseY = 0;
   std::array<bool, 4> buttons{};
   bool closeRequested = false;
+  std::string droppedFile;
+  std::array<char, kDroppedFileBoxSize> droppedFileBox{};
   std::array<unsigned char, kAskedInputSize> asked{};
   // The flip during which each entry of `asked` was last asked about; -2: never.
   std::array<int, kAskedInputSize> askedAtFlip = [] {
@@ -93,6 +97,8 @@ int GetChar() {
 void FlushKeys() {
   platform_internal::PumpEvents();
   if (!PlayingBack()) ClearKeys();
+  input.droppedFile.clear();
+  input.droppedFileBox[0] = 0;
 }
 
 int MouseX() {
@@ -115,6 +121,21 @@ bool MouseDown(int button) {
   if (button < 1 || button > 3) return false;
   if (PlayingBack()) return Replayed(Question::kMouseButton, button) != 0;
   return Kept(Question::kMouseButton, button, input.buttons[button] ? 1 : 0) != 0;
+}
+
+std::string DroppedFile() {
+  platform_internal::PumpEvents();
+  auto& box = input.droppedFileBox;
+  if (box[0] != 0) {
+    box.back() = 0;  // a path that filled the box ends there
+    input.droppedFile = box.data();
+    box[0] = 0;
+  }
+  return std::exchange(input.droppedFile, {});
+}
+
+char* DroppedFileBox() {
+  return input.droppedFileBox.data();
 }
 
 unsigned char* AskedInput() {
@@ -192,6 +213,10 @@ void InjectMouseMove(int x, int y) {
 
 void InjectMouseButton(int button, bool down) {
   if (button >= 1 && button <= 3) input.buttons[button] = down;
+}
+
+void InjectDroppedFile(const std::string& path) {
+  input.droppedFile = path;
 }
 
 void InjectCloseRequest() {

@@ -2,6 +2,8 @@
 // pending window-system events, so a loop that only asks stays responsive.
 #pragma once
 
+#include <string>
+
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyReturn = 13;
 constexpr int kKeyEscape = 27;
@@ -21,7 +23,7 @@ int KeyHit(int key);
 bool KeyDown(int key);
 // The next typed character (Latin-1; 8 for Backspace, 13 for Return), or 0 when none is queued.
 int GetChar();
-// Forgets every pending press, key state and typed character.
+// Forgets every pending press, key state and typed character, and a file dropped.
 void FlushKeys();
 
 int MouseX();
@@ -41,6 +43,14 @@ constexpr int kAskedInputSize = 256;
 constexpr int kAskedCharacters = 0;
 constexpr int kAskedMouse = 1;
 unsigned char* AskedInput();
+
+// The path of the file dropped onto the window since the last question (the last one when
+// several came), or empty when none came. Not part of the game's recorded input.
+std::string DroppedFile();
+// A host around the program that takes dropped files itself (a browser page) writes the path of
+// one here, ending in a zero byte, and the next DroppedFile hands it over and clears the box.
+constexpr int kDroppedFileBoxSize = 1024;
+char* DroppedFileBox();
 
 // Whether the window was asked to close since the last question (cleared by asking). A
 // termination request from the system (SIGTERM, SIGINT, the session ending) answers true from

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/core/answer_tape.h"
 
@@ -16,6 +17,7 @@ void InjectKey(int key, bool down, bool autoRepeat);
 void InjectChar(int code);
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(int button, bool down);
+void InjectDroppedFile(const std::string& path);
 void InjectCloseRequest();
 void InjectTermination();
 void InjectFocusChange(bool lost);

@@ -1,5 +1,8 @@
 #include "shell/title_loop.h"
 
+#include <string>
+#include <utility>
+
 #include "fame/hall_of_fame.h"
 #include "fame/replay_store.h"
 #include "fame/score_file.h"
@@ -43,24 +46,42 @@ void PlayOneGame(int& newEntryRow) {
   FlushKeys();
 }
 
-// Frames the note that a row has no replay stays on the screen.
-constexpr int kNoReplayFrames = 90;
+// A short note on the title about a replay asked for that cannot be watched.
+struct TitleNote {
+  const char* text = "";
+  int frames = 0;  // the frames it stays on the screen
+};
+constexpr int kNoteFrames = 90;
 
-// Keys 1 to 7 watch the replay of that row of the table, 0 that of the last game; the name being
-// typed takes every key.
-void WatchAsked(int& noReplayShown) {
-  if (enteringName == 1 || showInstructions == 1) return;
+// A copy is watched: nothing the replay does may reach what is kept.
+void Watch(Replay watched, TitleNote& note) {
+  WatchReplay(watched);
+  note.frames = 0;
+}
+
+// Keys 1 to 7 watch the replay of that row of the table, 0 that of the last game, and a replay
+// file dropped onto the window is watched; the name being typed takes every key, and a file
+// dropped then is not taken.
+void WatchAsked(TitleNote& note) {
+  const std::string dropped = DroppedFile();
+  if (enteringName == 1) return;
+  if (!dropped.empty()) {
+    Replay replay;
+    std::string error;
+    if (ReadReplayFile(dropped, replay, error))
+      Watch(std::move(replay), note);
+    else
+      note = {"NOT A REPLAY", kNoteFrames};
+    return;
+  }
+  if (showInstructions == 1) return;
   for (int key = '0'; key <= '0' + kFameRows; ++key) {
     if (KeyHit(key) == 0) continue;
     const Replay* replay = key == '0' ? LastGameReplay() : RowReplay(key - '1');
-    if (!replay) {
-      noReplayShown = kNoReplayFrames;
-      return;
-    }
-    // A copy: nothing the replay does may reach what is kept.
-    const Replay watched = *replay;
-    WatchReplay(watched);
-    noReplayShown = 0;
+    if (replay)
+      Watch(*replay, note);
+    else
+      note = {"NO REPLAY", kNoteFrames};
     return;
   }
 }
@@ -70,12 +91,12 @@ void WatchAsked(int& noReplayShown) {
 void TitleLoop() {
   int newEntryRow = 0;
   bool questionShown = false;  // the question was on screen in the last frame
-  int noReplayShown = 0;
+  TitleNote note;
 
   // Escape first; the close request is asked for only when Escape was not hit.
   while (!KeyHit(kKeyEscape) && !AppTerminate()) {
     // Before the frame is begun: a replay watched shows frames of its own.
-    WatchAsked(noReplayShown);
+    WatchAsked(note);
     SetColor(255, 255, 255);
     SetScale(1, 1);
     SetBlend(kAlphaBlend);
@@ -90,10 +111,10 @@ void TitleLoop() {
     if (KeyHit(kKeySpace)) showInstructions = 1 - showInstructions;
     if (KeyHit(kKeyReturn)) PlayOneGame(newEntryRow);
     if (KeyHit(kKeyF1)) resetAsked = 1;
-    if (noReplayShown > 0) {
-      --noReplayShown;
+    if (note.frames > 0) {
+      --note.frames;
       SetColor(255, 80, 80);
-      DrawBitmapText("NO REPLAY", 10, 190, 1.0f);
+      DrawBitmapText(note.text, 10, 190, 1.0f);
     }
 
     const bool questionOnScreen = resetAsked == 1 && enteringName == 0;

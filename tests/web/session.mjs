@@ -15,7 +15,7 @@ export const kAssets = new URL("../../build/", import.meta.url).pathname;
 export const kReactLimit = 20000;
 
 // Where the hall of fame lives in the browser: the program's folder, as IndexedDB stores it.
-const kFameDatabase = "/home/web_user/.local/share/Zirkulon";
+export const kFameDatabase = "/home/web_user/.local/share/Zirkulon";
 const kFameFile = `${kFameDatabase}/scores.dat`;
 export const kSettingsFile = `${kFameDatabase}/settings.ini`;
 
@@ -369,6 +369,11 @@ export class Session {
 
   // Puts the bytes in the browser's storage as the score file, as the program would keep it.
   async storeFame(bytes) {
+    await this.storeFile(kFameFile, bytes);
+  }
+
+  // Puts the bytes in the browser's storage as a file of the game's folder (its full path).
+  async storeFile(file, bytes) {
     await this.page.evaluate((database, file, contents) => new Promise((done, fail) => {
       const request = indexedDB.open(database, 21);
       request.onupgradeneeded = () => {
@@ -386,7 +391,7 @@ export class Session {
         };
         transaction.onerror = () => fail(transaction.error);
       };
-    }), kFameDatabase, kFameFile, Array.from(bytes));
+    }), kFameDatabase, file, Array.from(bytes));
   }
 }
 

@@ -71,6 +71,9 @@ void SetMouseButton(int button, bool down) {
 void RequestClose() {
   platform_internal::InjectCloseRequest();
 }
+void DropFile(const std::string& path) {
+  platform_internal::InjectDroppedFile(path);
+}
 void RequestTerminate() {
   platform_internal::InjectTermination();
 }

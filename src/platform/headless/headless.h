@@ -49,6 +49,8 @@ void TypeText(const std::string& latin1);
 void MoveMouse(int x, int y);
 void SetMouseButton(int button, bool down);
 void RequestClose();
+// A file dropped onto the window.
+void DropFile(const std::string& path);
 void RequestTerminate();
 // The window loses the focus, or gains it again.
 void ChangeFocus(bool lost = true);

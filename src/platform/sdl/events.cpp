@@ -1,6 +1,6 @@
 // The window system's events for the SDL back end: keys as Windows virtual-key codes, typed
-// text, the mouse on the 640x480 screen, the close box, the focus, and the window uncovered or
-// resized. Alt+Enter and F11 switch the screen mode.
+// text, the mouse on the 640x480 screen, the close box, the focus, the window uncovered or
+// resized, and files dropped onto it. Alt+Enter and F11 switch the screen mode.
 #include <SDL.h>
 
 #include "platform/internal.h"
@@ -126,6 +126,10 @@ void HandleEvent(const SDL_Event& event) {
       if (button) InjectMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
+    case SDL_DROPFILE:
+      InjectDroppedFile(event.drop.file);
+      SDL_free(event.drop.file);
+      break;
     // The renderer lost the frame on screen (and with the device, every texture).
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:

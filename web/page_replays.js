@@ -1,0 +1,142 @@
+// The replays on the page. While the title shows the hall of fame, a bar below the table offers
+// the replay of each row that has one, and the last game's, to download (a list named by the
+// rows), and a replay file to watch. A file dropped onto the page, or chosen there, goes into the program's folders and is
+// handed to its title as a window's dropped file (Module.watchFile): the program reads it, and
+// says so on the title when it is no replay. The page only reads and writes files: it never calls
+// into the program, which may be waiting for its next frame.
+"use strict";
+
+window.ZirkulonReplays = (() => {
+  const byId = (id) => document.getElementById(id);
+  const canvas = byId("canvas");
+  const bar = byId("replays");
+  const list = byId("replay-download");
+  const chooser = byId("replay-file");
+  const keys = window.ZirkulonKeys;
+
+  const kRows = 7;
+  // The program reads no larger replay: a larger file is handed over cut (and refused), so that a
+  // huge file dropped by mistake is not read whole into memory.
+  const kLargestReplay = 16 * 1024 * 1024;
+  // The bar's top in the game's picture: below the table's last row.
+  const kBarTop = 306;
+  const kLookEvery = 250;  // ms
+
+  let program = null;  // the running program's module
+  let looking = 0;
+  let offered = "";    // the replays in the list, as last looked at
+
+  // The names and scores of the table's rows, from the score file (a name, CR LF, then three
+  // little-endian 32-bit numbers a row), or none.
+  function tableRows() {
+    const bytes = program.gameFile("scores.dat");
+    const rows = [];
+    for (let at = 0; bytes && rows.length < kRows;) {
+      const end = bytes.indexOf(10, at);
+      if (end < 0 || end + 13 > bytes.length) break;
+      const name = String.fromCharCode(...bytes.subarray(at, end)).replace(/\r$/, "");
+      const score = new DataView(bytes.buffer, bytes.byteOffset + end + 1, 4).getInt32(0, true);
+      rows.push({ name, score });
+      at = end + 13;
+    }
+    return rows;
+  }
+
+  // The replays of the game's folder, by file and with what the list says of them.
+  function replays() {
+    if (!program.gameFile) return [];
+    const rows = tableRows();
+    const found = [];
+    for (let row = 1; row <= kRows; ++row) {
+      const file = `replay-${row}.zrp`;
+      const shown = rows[row - 1] ? `${row}. ${rows[row - 1].name || "?"} (${rows[row - 1].score})` : `Row ${row}`;
+      if (program.gameFile(file)) found.push({ file, label: shown });
+    }
+    if (program.gameFile("replay-last.zrp")) found.push({ file: "replay-last.zrp", label: "The last game" });
+    return found;
+  }
+
+  function download(file) {
+    const bytes = program && program.gameFile && program.gameFile(file);
+    if (!bytes) return;
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    link.download = `zirkulon-${file}`;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  // The bar stands over the title's picture below the table, as wide as the picture.
+  function place() {
+    const box = canvas.getBoundingClientRect();
+    bar.style.left = `${box.left}px`;
+    bar.style.width = `${box.width}px`;
+    bar.style.top = `${box.top + (box.height * kBarTop) / 480}px`;
+  }
+
+  function look() {
+    const shown = Boolean(program) && keys.hallOfFameShown();
+    if (shown) {
+      const found = replays();
+      // The list is made anew only when it changes, so that an open list stays as it is.
+      if (JSON.stringify(found) !== offered) {
+        offered = JSON.stringify(found);
+        list.replaceChildren(list.options[0], ...found.map(({ file, label }) => new Option(label, file)));
+        list.hidden = found.length === 0;
+      }
+      place();
+    }
+    bar.hidden = !shown;
+  }
+
+  async function watch(file) {
+    if (!program || !program.watchFile || !file) return;
+    const bytes = new Uint8Array(await file.slice(0, kLargestReplay + 1).arrayBuffer());
+    if (program && program.watchFile) program.watchFile(bytes);
+  }
+
+  list.addEventListener("change", () => {
+    download(list.value);
+    list.value = "";
+    list.blur();
+  });
+  // The game's keys (0 to 7 watch, Escape quits) never choose in the list by its first letters.
+  list.addEventListener("keydown", (event) => {
+    if (/^[0-9]$/.test(event.key) || event.key === "Escape") {
+      event.preventDefault();
+      list.blur();
+    }
+  });
+  byId("replay-choose").addEventListener("click", (event) => {
+    event.currentTarget.blur();
+    chooser.click();
+  });
+  chooser.addEventListener("change", () => {
+    watch(chooser.files[0]);
+    chooser.value = "";
+  });
+  // A file dropped anywhere on the page is the game's, never the browser's to open in place of it.
+  window.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    event.dataTransfer.dropEffect = program ? "copy" : "none";
+  });
+  window.addEventListener("drop", (event) => {
+    event.preventDefault();
+    watch(event.dataTransfer.files[0]);
+  });
+
+  return {
+    start(module) {
+      program = module;
+      looking = setInterval(look, kLookEvery);
+    },
+    stop() {
+      clearInterval(looking);
+      program = null;
+      offered = "";
+      look();
+    },
+  };
+})();
