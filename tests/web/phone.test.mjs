@@ -342,7 +342,8 @@ describe("the page's keys for each screen, on a phone", () => {
     writeFileSync(join(folder, "zirkulon.js"), `window.createZirkulon = async (module) => {
       window.asked = new Uint8Array(256);
       window.given = [];
-      module.takeAskedInput = () => window.asked.slice();
+      window.looks = 0;
+      module.takeAskedInput = () => { window.looks += 1; return window.asked.slice(); };
       for (const type of ["keydown", "keyup", "keypress"]) {
         window.addEventListener(type, (event) => window.given.push(type === "keypress"
           ? String.fromCharCode(event.charCode) : \`\${type}:\${event.code}:\${event.keyCode}\`));
@@ -379,10 +380,13 @@ describe("the page's keys for each screen, on a phone", () => {
   const kCodes = { Enter: 13, Space: 32, Escape: 27, F1: 112, KeyP: 80, KeyY: 89, KeyN: 78 };
   for (const { screen, asked, tap, keys, presses } of kScreens) {
     it(`on the ${screen}, a tap presses ${tap || "no key"} and the keys are ${keys.join(", ") || "none"}`, async () => {
-      await s.page.evaluate((codes) => {
+      const looks = await s.page.evaluate((codes) => {
         window.asked.fill(0);
         for (const code of codes) window.asked[code] = 1;
+        return window.looks;
       }, asked);
+      // Screens with the same keys shown (none) are told apart only once the page has looked.
+      await s.page.waitForFunction((before) => window.looks > before, {}, looks);
       await waitForKeys(s, keys);
       await s.page.evaluate(() => { window.given = []; });
       await s.tap(320, 240);
