@@ -1,9 +1,10 @@
 // The replays on the page. While the title shows the hall of fame, a bar below the table offers
 // the replay of each row that has one, and the last game's, to download (a list named by the
-// rows), and a replay file to watch. A file dropped onto the page, or chosen there, goes into the program's folders and is
-// handed to its title as a window's dropped file (Module.watchFile): the program reads it, and
-// says so on the title when it is no replay. The page only reads and writes files: it never calls
-// into the program, which may be waiting for its next frame.
+// rows), and a replay file to watch. A file dropped onto the page, or chosen there, goes into
+// the program's folders and is handed to its title as a window's dropped file
+// (Module.watchFile): the program reads it, and says so on the title when it is no replay. The
+// page only reads and writes files: it never calls into the program, which may be waiting for
+// its next frame.
 "use strict";
 
 window.ZirkulonReplays = (() => {
