@@ -168,14 +168,24 @@ TEST_F(ControllerGameTest, AWholeGameFromTheTitleToTheHallOfFame) {
   Uint64 holdStart = 0;
 
   steps_.push_back({"plug in", After(1), [&] { pad.Attach(); }});
+  // B held on the title, and Start pressed before the second is up: the hold was the title's,
+  // and leaves nothing in the game.
   steps_.push_back({"the title",
                     [&] { return screen_ == Screen::kTitle && flips_ - stepFlip_ > 10; },
                     [&] {
                       fameScores.assign(kFameRows, 0);  // any score makes the table
-                      pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+                      holdStart = SDL_GetTicks64();
+                      pad.Button(SDL_CONTROLLER_BUTTON_B, true);
                     }});
+  steps_.push_back({"start", [&] { return SDL_GetTicks64() - holdStart > 400; },
+                    [&] { pad.Button(SDL_CONTROLLER_BUTTON_START, true); }});
   steps_.push_back(
-      {"start let go", After(1), [&] { pad.Button(SDL_CONTROLLER_BUTTON_START, false); }});
+      {"start let go", After(3), [&] { pad.Button(SDL_CONTROLLER_BUTTON_START, false); }});
+  steps_.push_back({"B held past its second", [&] { return SDL_GetTicks64() - holdStart > 1300; },
+                    [&] {
+                      EXPECT_EQ(screen_, Screen::kPlay) << "the hold ended the game";
+                      pad.Button(SDL_CONTROLLER_BUTTON_B, false);
+                    }});
   // Aiming: the moving stick moves the cross, the pointing stick points it from the cannon.
   steps_.push_back({"a game", On(Screen::kPlay), [&] {
                       aimBefore = aimX;
