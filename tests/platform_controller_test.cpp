@@ -283,6 +283,19 @@ TEST_F(ControllerTest, DpadMovesThePointerInPlayButNotWhereItStandsForKeys) {
   ExpectPointer(200, 200);
 }
 
+// A long stall (the window dragged, the machine busy) must not throw the cross across the
+// screen: the sticks move the pointer by a short step at most per update.
+TEST_F(ControllerTest, AStallMovesThePointerOnlyAShortStep) {
+  headless::MoveMouse(100, 240);
+  ShowFrame(kPlay);
+  InjectPadStick(1, kMovingStick, 1.0f, 0.0f);
+  MouseX();
+  headless::AdvanceClock(3000);
+  const int moved = MouseX() - 100;
+  EXPECT_GT(moved, 0);
+  EXPECT_LE(moved, 30) << "more than 50 ms at the top speed";
+}
+
 TEST_F(ControllerTest, SticksKeepThePointerInTheAimingBox) {
   headless::MoveMouse(300, 300);
   SetStickAim(237, 447, 0, 20, 418, 420);
