@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,29 @@ TEST_F(FameEntryTest, ReturnEndsTheEntryAndIsConsumed) {
   EXPECT_EQ(fameScores, (std::vector<int>{500, 301, 300, 250, 200, 150, 100}));
   EXPECT_EQ(fameMaxInARow[1], 9);
   EXPECT_EQ(fameRounds[1], 2);
+}
+
+// Keys pressed for the name, a frame each as a keyboard sends them (the key, then its
+// character), wait meanwhile where the entry does not read them: once Return ends it, none is
+// left to act on the title or the next game, not even those typed too fast to be taken.
+TEST_F(FameEntryTest, KeysPressedForTheNameAreSpentWhenItEnds) {
+  score = 301;
+  const int row = CheckHallOfFame();
+  for (char c : std::string("r1d p9yn")) {
+    headless::PressKey(c == ' ' ? kKeySpace : std::toupper(c));
+    headless::TypeText(std::string(1, c));
+    UpdateNameEntry(row);
+  }
+  headless::PressKey(kKeyLeft);
+  headless::PressKey('7');
+  headless::TypeText("7q");
+  headless::PressKey('Q');
+  headless::PressKey(kKeyReturn);
+  UpdateNameEntry(row);
+  EXPECT_EQ(enteringName, 0);
+  EXPECT_EQ(fameNames[row], "RDPYN");
+  for (int key = 1; key < 256; ++key) EXPECT_EQ(KeyHit(key), 0) << "key " << key;
+  EXPECT_EQ(GetChar(), 0);
 }
 
 TEST_F(FameEntryTest, ReturnAtOnceStoresAnEmptyName) {

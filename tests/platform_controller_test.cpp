@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/internal.h"
+#include "platform/system.h"
 #include "test_support.h"
 
 namespace {
@@ -43,12 +44,23 @@ const int kStandInKeys[] = {kKeyReturn, kKeyP,     kKeyF1,        kKeyY,      kK
 
 class ControllerTest : public HeadlessTest {
  protected:
-  // One frame of the screen: it asks for its input, then flips.
-  static void ShowFrame(const Screen& screen) {
-    for (int key : screen.keys) KeyHit(key);
+  // The screen asks for its keys; the Escape hits it took.
+  static int AskKeys(const Screen& screen) {
+    int escapes = 0;
+    for (int key : screen.keys) {
+      const int hits = KeyHit(key);
+      if (key == kKeyEscape) escapes += hits;
+    }
+    return escapes;
+  }
+
+  // One frame of the screen: it asks for its input, then flips. The Escape hits it took.
+  static int ShowFrame(const Screen& screen) {
+    const int escapes = AskKeys(screen);
     if (screen.mouse) MouseDown(1);
     if (screen.characters) GetChar();
     Flip();
+    return escapes;
   }
 
   // What the screen's reads take from the press: the key hit or the mouse held (0: nothing).
@@ -151,6 +163,46 @@ TEST_F(ControllerTest, BOnTheTitleLeavesOnlyWhenHeldASecond) {
   }
 }
 
+// A hold acts only on the screen where it began: B held on the title while another screen comes
+// leaves nothing, neither on that screen nor on the title shown again before the second is up.
+TEST_F(ControllerTest, AHoldIsVoidOnceTheScreenChanges) {
+  struct Case {
+    const char* what;
+    int handOverAt;  // milliseconds into the hold: the title hands over to `then`
+    const Screen* then;
+    int backAt;  // and the title shows again
+    int escapes;
+  };
+  constexpr int kNever = 1000000;
+  const Case cases[] = {
+      {"the title all along", kNever, nullptr, kNever, 1},
+      {"a game started half way", 500, &kPlay, kNever, 0},
+      // The frame that runs into the second hands over, as the title does when it starts a game
+      // in the middle of its frame: the game's first frames must not take the Escape either.
+      {"a game started as the second runs out", 975, &kPlay, kNever, 0},
+      {"a game left again before the second", 300, &kPlay, 600, 0},
+      {"a screen that reads Escape and Return too", 500, &kCongratulations, kNever, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hold(kTitle, 100);
+    InjectPadButton(1, kPadB, true);
+    const int start = MilliSecs();
+    int escapes = 0;
+    bool handedOver = false;
+    while (MilliSecs() - start < 2000) {
+      const int t = MilliSecs() - start;
+      if (t >= c.handOverAt && !handedOver) {
+        handedOver = true;
+        escapes += AskKeys(kTitle);
+      }
+      escapes += ShowFrame(handedOver && t < c.backAt ? *c.then : kTitle);
+    }
+    InjectPadButton(1, kPadB, false);
+    EXPECT_EQ(escapes, c.escapes);
+  }
+}
+
 TEST_F(ControllerTest, AButtonHeldOnTwoControllersIsLetGoWithTheLast) {
   ShowFrame(kPlay);
   InjectPadButton(1, kPadA, true);
@@ -229,6 +281,19 @@ TEST_F(ControllerTest, DpadMovesThePointerInPlayButNotWhereItStandsForKeys) {
   EXPECT_EQ(KeyHit(kKeyUp), 1);
   Hold(kNameEntry, 250);
   ExpectPointer(200, 200);
+}
+
+// A long stall (the window dragged, the machine busy) must not throw the cross across the
+// screen: the sticks move the pointer by a short step at most per update.
+TEST_F(ControllerTest, AStallMovesThePointerOnlyAShortStep) {
+  headless::MoveMouse(100, 240);
+  ShowFrame(kPlay);
+  InjectPadStick(1, kMovingStick, 1.0f, 0.0f);
+  MouseX();
+  headless::AdvanceClock(3000);
+  const int moved = MouseX() - 100;
+  EXPECT_GT(moved, 0);
+  EXPECT_LE(moved, 30) << "more than 50 ms at the top speed";
 }
 
 TEST_F(ControllerTest, SticksKeepThePointerInTheAimingBox) {

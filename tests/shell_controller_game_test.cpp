@@ -1,7 +1,8 @@
 // A whole game played with controllers alone, on the real SDL back end with SDL's virtual
-// joysticks and its dummy drivers: started, aimed with both sticks, charged and fired, a second
-// controller plugged in mid-game and pulled out again, paused and resumed, left, a name entered
-// with the d-pad, and the program ended by holding B on the title.
+// joysticks and its dummy drivers: started while B is held on the title, aimed with both sticks,
+// charged and fired, a second controller plugged in mid-game, its trigger resting half pulled,
+// and pulled out again, paused and resumed, left, a name entered with the d-pad, and the program
+// ended by holding B on the title.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -43,6 +44,9 @@ class VirtualPad {
   void Axis(SDL_GameControllerAxis axis, int value) {
     SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(value));
   }
+  // The right trigger pulled from 0 to 32767: SDL spreads the trigger over the whole range of
+  // the virtual axis.
+  void Trigger(int value) { Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 2 * value - 32768); }
   bool Attached() const { return joystick_ != nullptr; }
 
  private:
@@ -168,14 +172,24 @@ TEST_F(ControllerGameTest, AWholeGameFromTheTitleToTheHallOfFame) {
   Uint64 holdStart = 0;
 
   steps_.push_back({"plug in", After(1), [&] { pad.Attach(); }});
+  // B held on the title, and Start pressed before the second is up: the hold was the title's,
+  // and leaves nothing in the game.
   steps_.push_back({"the title",
                     [&] { return screen_ == Screen::kTitle && flips_ - stepFlip_ > 10; },
                     [&] {
                       fameScores.assign(kFameRows, 0);  // any score makes the table
-                      pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+                      holdStart = SDL_GetTicks64();
+                      pad.Button(SDL_CONTROLLER_BUTTON_B, true);
                     }});
+  steps_.push_back({"start", [&] { return SDL_GetTicks64() - holdStart > 400; },
+                    [&] { pad.Button(SDL_CONTROLLER_BUTTON_START, true); }});
   steps_.push_back(
-      {"start let go", After(1), [&] { pad.Button(SDL_CONTROLLER_BUTTON_START, false); }});
+      {"start let go", After(3), [&] { pad.Button(SDL_CONTROLLER_BUTTON_START, false); }});
+  steps_.push_back({"B held past its second", [&] { return SDL_GetTicks64() - holdStart > 1300; },
+                    [&] {
+                      EXPECT_EQ(screen_, Screen::kPlay) << "the hold ended the game";
+                      pad.Button(SDL_CONTROLLER_BUTTON_B, false);
+                    }});
   // Aiming: the moving stick moves the cross, the pointing stick points it from the cannon.
   steps_.push_back({"a game", On(Screen::kPlay), [&] {
                       aimBefore = aimX;
@@ -203,15 +217,20 @@ TEST_F(ControllerGameTest, AWholeGameFromTheTitleToTheHallOfFame) {
                       pad.Button(SDL_CONTROLLER_BUTTON_A, false);
                     }});
   // A second controller plugged in mid-game charges with its trigger, and is pulled out while
-  // the trigger is held: what it held is let go, so the shot goes.
+  // the trigger is held: what it held is let go, so the shot goes. The trigger rests half
+  // pulled, jittering about where it counts as pulled: it presses once and fires nothing.
   steps_.push_back({"fired", After(3), [&] {
                       EXPECT_EQ(shots_, shotsBefore + 1);
                       second.Attach();
                     }});
-  steps_.push_back(
-      {"second trigger", After(3), [&] { second.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767); }});
-  steps_.push_back({"pulled out", After(20), [&] {
+  steps_.push_back({"second trigger", After(3), [&] { second.Trigger(17500); }});
+  for (int jitter = 0; jitter < 10; ++jitter) {
+    steps_.push_back({"jitter", After(1), [&] { second.Trigger(12000); }});
+    steps_.push_back({"jitter", After(1), [&] { second.Trigger(17500); }});
+  }
+  steps_.push_back({"pulled out", After(1), [&] {
                       EXPECT_EQ(charging, 1);
+                      EXPECT_EQ(shots_, shotsBefore + 1) << "the trigger let go while resting";
                       second.Detach();
                     }});
   // Start pauses: frames stop while the game waits; Start again resumes it.

@@ -155,6 +155,9 @@ void UpdateNameEntry(int row) {
     }
     nameLetter = 0;
     enteringName = 0;
+    // What was typed for the name is spent on it: keys the entry does not read, a digit or a P,
+    // must not watch a replay on the title or pause the next game once it ends.
+    FlushKeys();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <map>
 
@@ -82,7 +83,10 @@ struct Pads {
   std::array<const StandIn*, kPadButtonCount> standing{};
   int holdStart = 0;
   const StandIn* holding = nullptr;  // a held row waiting for its time
-  std::map<int, int> holders;        // buttons down for each key and the mouse button
+  int holdFlip = 0;                  // the frame the hold last looked at
+  bool holdScreenKnown = false;
+  std::bitset<kAskedInputSize> holdScreen;  // what the screen the hold began on reads
+  std::map<int, int> holders;               // buttons down for each key and the mouse button
   int lastUpdate = 0;
   float x = 0, y = 0;      // the pointer as the sticks put it
   int setX = 0, setY = 0;  // and as last handed to the input, to see the mouse move it
@@ -123,6 +127,8 @@ void ButtonDown(PadButton button) {
     if (row.held) {
       pads.holding = &row;
       pads.holdStart = backend->clock();
+      pads.holdFlip = FlipCount();
+      pads.holdScreenKnown = false;
     } else {
       Press(row.key, true);
     }
@@ -139,6 +145,26 @@ void ButtonUp(PadButton button) {
   } else {
     Press(row->key, false);
   }
+}
+
+// A hold acts only on the screen where it began. Each new frame looks at what the frame just
+// shown read: the frame the button went down in tells the screen, and a frame that reads
+// otherwise is another screen's (or one screen's handing over to the next, in one frame), which
+// voids the hold. Its time is up only at a new frame, so the tap reaches the screen it was for.
+void HoldAtNewFrame(int now) {
+  pads.holdFlip = FlipCount();
+  const std::bitset<kAskedInputSize> reads = LastFrameReads();
+  if (!pads.holdScreenKnown) {
+    pads.holdScreen = reads;
+    pads.holdScreenKnown = true;
+  } else if (reads != pads.holdScreen) {
+    pads.holding = nullptr;
+    return;
+  }
+  if (now - pads.holdStart < kHoldMilliseconds) return;
+  Press(pads.holding->key, true);  // pressed and let go at once, as a key tapped
+  Press(pads.holding->key, false);
+  pads.holding = nullptr;
 }
 
 // The controller's record, made at its first button or stick; the first one starts the clock of
@@ -242,11 +268,7 @@ void UpdatePads() {
   const int now = backend->clock();
   const int elapsed = std::clamp(now - pads.lastUpdate, 0, kLongestStep);
   pads.lastUpdate = now;
-  if (pads.holding && now - pads.holdStart >= kHoldMilliseconds) {
-    Press(pads.holding->key, true);  // pressed and let go at once, as a key tapped
-    Press(pads.holding->key, false);
-    pads.holding = nullptr;
-  }
+  if (pads.holding && FlipCount() != pads.holdFlip) HoldAtNewFrame(now);
   if (elapsed > 0 && ScreenReads(kAskedMouse)) MovePointer(elapsed);
 }
 

@@ -241,6 +241,13 @@ bool ScreenReads(int code) {
   return age == 0 || age == 1;
 }
 
+std::bitset<kAskedInputSize> LastFrameReads() {
+  std::bitset<kAskedInputSize> reads;
+  for (int code = 0; code < kAskedInputSize; ++code)
+    reads[code] = input.askedAtFlip[code] == FlipCount() - 1;
+  return reads;
+}
+
 void PointerAt(int& x, int& y) {
   x = input.mouseX;
   y = input.mouseY;

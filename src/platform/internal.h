@@ -1,11 +1,13 @@
 // What the platform's shared files offer the back ends and each other.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/core/answer_tape.h"
+#include "platform/input.h"
 
 struct MixLimiter;
 
@@ -24,6 +26,9 @@ void InjectFocusChange(bool lost);
 bool TerminationRequested();
 // Whether the current screen reads the input of this entry of AskedInput's table.
 bool ScreenReads(int code);
+// The entries of AskedInput's table asked about during the frame the last flip showed: all the
+// screen read in it, as long as the frame after has asked nothing yet.
+std::bitset<kAskedInputSize> LastFrameReads();
 void PointerAt(int& x, int& y);
 // Processes pending window-system events; waits for the next one, or until the time is up.
 void PumpEvents();
