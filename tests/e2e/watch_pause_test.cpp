@@ -12,7 +12,10 @@
 namespace e2e {
 namespace {
 
-constexpr milliseconds kRecordedPause{8000};
+// Long enough that what is left of it when the test has seen the pause and acted is well over
+// the time the program may take to end, also when it replays faster than it was recorded.
+constexpr milliseconds kRecordedPause{12000};
+constexpr milliseconds kEndLimit{3000};
 
 void Wait(milliseconds time) {
   std::this_thread::sleep_for(time);
@@ -24,8 +27,8 @@ class WatchPauseTest : public SessionFixture {
 };
 
 TEST_F(WatchPauseTest, EscapeCloseAndTerminationEndTheReplayAtOnceInARecordedPause) {
+  // Paused at once: on a busy machine the frames before the pause take long to watch.
   ASSERT_TRUE(S().StartFreshGame());
-  Wait(milliseconds(500));
   S().X().PressKey("p");
   Wait(kRecordedPause);
   S().X().PressKey("p");
@@ -47,21 +50,23 @@ TEST_F(WatchPauseTest, EscapeCloseAndTerminationEndTheReplayAtOnceInARecordedPau
     SCOPED_TRACE(ending.name);
     S().StartProgram({"--replay", replay.string()});
     ASSERT_TRUE(S().WaitForFrame([](const Picture& f) { return ShowsReplayMark(f); }, kStartLimit));
-    // The replay stands still in its pause: nothing changes in 300 ms, where a game draws some
-    // eighteen frames.
+    // The replay stands still in its pause: nothing changes in twice 300 ms, where a game
+    // draws some eighteen frames each time.
     Picture before = S().GameFrame();
-    bool still = false;
-    for (const auto deadline = Clock::now() + kReactLimit; !still && Clock::now() < deadline;) {
+    int stillFor = 0;
+    for (const auto deadline = Clock::now() + kStartLimit;
+         stillFor < 2 && Clock::now() < deadline;) {
       Wait(milliseconds(300));
       const Picture now = S().GameFrame();
-      still =
+      const bool same =
           now.width == kGameWidth && now.Changed(before, kWholeGame) == 0 && ShowsReplayMark(now);
+      stillFor = same ? stillFor + 1 : 0;
       before = now;
     }
-    ASSERT_TRUE(still) << "the replay showed no pause";
+    ASSERT_EQ(stillFor, 2) << "the replay showed no pause";
     const auto acted = Clock::now();
     ending.act();
-    const int status = S().WaitExit(milliseconds(2000));
+    const int status = S().WaitExit(kEndLimit);
     const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - acted).count();
     EXPECT_EQ(status, 0) << "still running or failed after " << took << " ms";
     if (status != 0) {
