@@ -102,13 +102,55 @@ TEST_F(PlaybackTest, AtFourTimesTheSpeedOneFrameInFourIsDrawn) {
   KeyHit(kKeyP);
   int framesSeen = 0;
   std::vector<bool> shown;
-  ASSERT_TRUE(StartPlayback(TakeRecording(), [&] { shown.push_back(PlaybackFrameShown()); }));
+  ASSERT_TRUE(StartPlayback(TakeRecording(), [&](bool) { shown.push_back(PlaybackFrameShown()); }));
   headless::OnFlip([&](int) { ++framesSeen; });
   SetPlaybackSpeed(4);
   for (int i = 0; i < 8; ++i) Flip();
   StopPlayback();
   EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false, true, false, false, false}));
   EXPECT_EQ(framesSeen, 2);
+}
+
+// A game that waits draws no frames (its pause), so each of its waits is the viewer's turn too,
+// and as much shorter as the frames are fewer; the viewer's own waits are no turns.
+TEST_F(PlaybackTest, TheGamesWaitsAreTheViewersTurnsAndRunAtItsSpeed) {
+  StartRecording();
+  KeyHit(kKeyP);
+  const std::string recording = TakeRecording();
+  std::vector<bool> turns;  // at a flip or not
+  ASSERT_TRUE(StartPlayback(recording, [&](bool atFlip) {
+    turns.push_back(atFlip);
+    if (turns.size() == 1) Delay(10);  // the viewer's own wait, as in his pause
+  }));
+  std::vector<int> clocks;
+  headless::OnDelay([&](int clock) { clocks.push_back(clock); });
+  // The milliseconds each wait sleeps, after a first wait of none that only reads the clock.
+  auto slept = [&](std::vector<int> waits) {
+    clocks.clear();
+    Delay(0);
+    for (int wait : waits) Delay(wait);
+    std::vector<int> amounts;
+    for (std::size_t i = 1; i < clocks.size(); ++i) amounts.push_back(clocks[i] - clocks[i - 1]);
+    return amounts;
+  };
+
+  Delay(1);
+  Flip();
+  Delay(1);
+  EXPECT_EQ(turns, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(slept({1, 10}), (std::vector<int>{1, 10}));
+
+  SetPlaybackSpeed(4);
+  EXPECT_EQ(slept({1, 1, 1, 1, 1, 1, 1, 1, 10, 10, 10, 10}),
+            (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 2, 3}));
+  EndPlayback();
+  EXPECT_EQ(slept({1000}), std::vector<int>{0}) << "an ended game still waits";
+  StopPlayback();
+
+  // With nobody watching, the waits are the game's own.
+  ASSERT_TRUE(StartPlayback(recording));
+  EXPECT_EQ(slept({25}), std::vector<int>{25});
+  StopPlayback();
 }
 
 TEST_F(PlaybackTest, NoRecordingIsRefused) {

@@ -37,7 +37,8 @@ class ReplayTest : public PlayTest {
     });
   }
 
-  // Aims and fires now and then, pauses once, and ends the game with Escape.
+  // Aims and fires now and then, pauses once (after frame 60, for pauseWaits_ of the game's
+  // waits), and ends the game with Escape.
   void ScriptPlayer(int frames) {
     for (int flip = 1; flip < frames; ++flip) {
       if (flip % 7 == 0)
@@ -49,7 +50,7 @@ class ReplayTest : public PlayTest {
       headless::PressKey(kKeyP);
       delays_ = 0;
       headless::OnDelay([this](int) {
-        if (++delays_ == 30) headless::PressKey(kKeyP);
+        if (++delays_ == pauseWaits_) headless::PressKey(kKeyP);
       });
     });
     At(frames, [] { headless::PressKey(kKeyEscape); });
@@ -92,6 +93,7 @@ class ReplayTest : public PlayTest {
   GameRun run_;
   std::size_t audioMark_ = 0;
   int delays_ = 0;
+  int pauseWaits_ = 30;
 };
 
 TEST_F(ReplayTest, ARecordedGamePlaysBackFrameByFrameWithItsSoundsAndResult) {
@@ -148,6 +150,94 @@ TEST_F(ReplayTest, WatchingChangesNothingOfTheGamesOwnState) {
   EXPECT_EQ(ballSymbols, 0);
   for (int i = 0; i < kLevelCount; ++i) EXPECT_EQ(levels[i]->plyAngle, swings[i]);
   EXPECT_EQ(bulletList.Count() + explosionList.Count() + droppingList.Count(), 0);
+}
+
+// A game paused for three seconds, watched.
+class WatchPauseTest : public ReplayTest {
+ protected:
+  void SetUp() override {
+    ReplayTest::SetUp();
+    pauseWaits_ = 3000;
+    replay_ = Record(120);
+    playedFrames_ = static_cast<int>(run_.frames.size());
+    script_.Clear();
+    headless::OnDelay(nullptr);
+  }
+
+  Replay replay_;
+  int playedFrames_ = 0;
+};
+
+// The recorded pause draws no frames; the viewer is heard in it all the same.
+TEST_F(WatchPauseTest, EscapeAndEveryRequestToEndActAtOnceInARecordedPause) {
+  struct Case {
+    const char* name;
+    void (*act)();
+    bool endsProgram;
+  };
+  // The system's request stays once made: last.
+  for (const Case& c : {Case{"Escape", [] { headless::PressKey(kKeyEscape); }, false},
+                        Case{"the window closed", headless::RequestClose, true},
+                        Case{"the system's request", headless::RequestTerminate, true}}) {
+    SCOPED_TRACE(c.name);
+    int waits = 0, framesAfter = 0;
+    constexpr int kActAt = 100;
+    headless::OnDelay([&](int) {
+      if (++waits == kActAt) c.act();
+    });
+    headless::OnFlip([&](int) { framesAfter += waits >= kActAt ? 1 : 0; });
+    EXPECT_FALSE(WatchReplay(replay_).faithful);
+    EXPECT_LE(waits, kActAt + 1) << "the pause went on";
+    EXPECT_EQ(framesAfter, 0) << "the replay went on after the pause";
+    EXPECT_EQ(AppTerminate(), c.endsProgram) << "the request to end was lost or made up";
+  }
+}
+
+// Fast forward, Space held, runs the frames and the recorded pause four times as fast, to the
+// same end.
+TEST_F(WatchPauseTest, FastForwardRunsFramesAndPauseFourTimesAsFast) {
+  headless::OnFlip(nullptr);
+  auto watchedFor = [this](bool fast) {
+    headless::SetKeyDown(kKeySpace, fast);
+    const int start = MilliSecs();
+    EXPECT_TRUE(WatchReplay(replay_).MatchesRecord(replay_));
+    return MilliSecs() - start;
+  };
+  const int normal = watchedFor(false);
+  EXPECT_NEAR(normal, 3000 + 120 * 1000 / 60, 100);
+  EXPECT_NEAR(watchedFor(true), normal / 4, normal / 40);
+}
+
+// P holds the replay wherever it stands, in its frames and in its recorded pause, and P again
+// lets it go on to its end as recorded.
+TEST_F(WatchPauseTest, TheViewersPauseHoldsTheReplayWhereverItStands) {
+  int waits = 0;
+  int pausedAt = -1;  // the waits when the viewer paused
+  int framesWhilePaused = 0;
+  auto pause = [&] {
+    headless::PressKey(kKeyP);
+    pausedAt = waits;
+  };
+  headless::OnDelay([&](int) {
+    ++waits;
+    if (waits == 100) pause();  // within the recorded pause
+    if (pausedAt >= 0 && waits == pausedAt + 50) {
+      headless::PressKey(kKeyP);
+      pausedAt = -1;
+    }
+    if (waits == 10000) headless::PressKey(kKeyEscape);  // a pause that does not let go
+  });
+  int frames = 0;
+  headless::OnFlip([&](int) {
+    framesWhilePaused += pausedAt >= 0 ? 1 : 0;
+    if (++frames == 20) pause();
+  });
+  // A P not heard at once comes together with the next: the two are one press, and the
+  // replay stays paused.
+  EXPECT_TRUE(WatchReplay(replay_).MatchesRecord(replay_));
+  EXPECT_LT(waits, 10000) << "still paused";
+  EXPECT_EQ(framesWhilePaused, 0);
+  EXPECT_EQ(frames, playedFrames_) << "frames lost or shown twice";
 }
 
 // Games recorded once by the Linux build and kept in tests/replays/: every build, on

@@ -41,6 +41,8 @@ int Kept(Question question, int key, int answer);
 int Replayed(Question question, int key);
 // At a flip: the viewer's turn while a recording plays; whether the frame is shown.
 bool PlaybackFlip();
+// At a wait of the game: the viewer's turn while a recording plays; the milliseconds to sleep.
+int PlaybackWait(int milliseconds);
 // The player's own input, whatever the game is being answered.
 int LiveKeyHit(int key);
 bool LiveKeyDown(int key);

@@ -2,6 +2,8 @@
 // questions themselves (input.cpp, system.cpp) hand every answer through here.
 #include "platform/playback.h"
 
+#include <cstdint>
+
 #include "platform/core/answer_tape.h"
 #include "platform/input.h"
 #include "platform/internal.h"
@@ -16,10 +18,12 @@ enum class Mode { kLive, kRecording, kPlaying };
 struct PlaybackState {
   Mode mode = Mode::kLive;
   AnswerTape tape;
-  std::function<void()> eachFrame;
-  bool ended = false;  // ended early, by EndPlayback or a tape that ran out
+  std::function<void(bool atFlip)> viewerTurn;
+  bool inTurn = false;  // the viewer's own waits (his pause) are no turns of their own
+  bool ended = false;   // ended early, by EndPlayback or a tape that ran out
   int speed = 1;
-  int frame = 0;  // frames flipped since the speed was set
+  int frame = 0;     // frames flipped since the speed was set
+  int waitOwed = 0;  // of the waits, what was too short to sleep at this speed, times the speed
 };
 
 PlaybackState playback;
@@ -43,6 +47,15 @@ int EndingAnswer(Question question, int key) {
   }
 }
 
+void TakeViewerTurn(bool atFlip) {
+  if (playback.inTurn) return;
+  auto turn = playback.viewerTurn;  // a copy: the turn may stop the playback
+  if (!turn) return;
+  playback.inTurn = true;
+  turn(atFlip);
+  playback.inTurn = false;
+}
+
 }  // namespace
 
 void StartRecording() {
@@ -60,11 +73,11 @@ std::string TakeRecording() {
   return packed;
 }
 
-bool StartPlayback(const std::string& recording, std::function<void()> eachFrame) {
+bool StartPlayback(const std::string& recording, std::function<void(bool atFlip)> viewerTurn) {
   playback = PlaybackState{};
   if (!playback.tape.Unpack(recording)) return false;
   playback.mode = Mode::kPlaying;
-  playback.eachFrame = std::move(eachFrame);
+  playback.viewerTurn = std::move(viewerTurn);
   return true;
 }
 
@@ -86,6 +99,7 @@ bool StopPlayback() {
 void SetPlaybackSpeed(int frames) {
   playback.speed = frames < 1 ? 1 : frames;
   playback.frame = 0;
+  playback.waitOwed = 0;
 }
 
 bool PlaybackFrameShown() {
@@ -125,10 +139,22 @@ int Replayed(Question question, int key) {
 
 bool PlaybackFlip() {
   if (playback.mode != Mode::kPlaying) return true;
-  if (auto hook = playback.eachFrame) hook();  // a copy: the hook may stop the playback
+  TakeViewerTurn(true);
   const bool shown = PlaybackFrameShown();
   ++playback.frame;
   return shown;
+}
+
+int PlaybackWait(int milliseconds) {
+  if (playback.mode != Mode::kPlaying || playback.inTurn) return milliseconds;
+  TakeViewerTurn(false);
+  if (playback.mode != Mode::kPlaying) return milliseconds;
+  // An ended game hears the end at its next question; there is nothing to wait for.
+  if (playback.ended) return 0;
+  // As fast as the frames: what is less than a millisecond is slept with a later wait.
+  const std::int64_t owed = std::int64_t{playback.waitOwed} + milliseconds;
+  playback.waitOwed = static_cast<int>(owed % playback.speed);
+  return static_cast<int>(owed / playback.speed);
 }
 
 }  // namespace platform_internal

@@ -14,9 +14,12 @@ bool Recording();
 std::string TakeRecording();
 
 // Answers the questions from a recording made by TakeRecording instead of the player's hand and
-// the clock; false (and no playback) when the bytes are no recording. `eachFrame`, when given, is
-// called at every flip while the recording plays, before the frame is shown: the viewer's turn.
-bool StartPlayback(const std::string& recording, std::function<void()> eachFrame = nullptr);
+// the clock; false (and no playback) when the bytes are no recording. `viewerTurn`, when given, is
+// the viewer's turn while the recording plays: called at every flip, before the frame is shown
+// (`atFlip`), and at every wait of the game (Delay), because a game that waits draws no frames
+// (its pause) and must still hear the viewer.
+bool StartPlayback(const std::string& recording,
+                   std::function<void(bool atFlip)> viewerTurn = nullptr);
 bool PlaybackRunning();
 // Ends the game being played back: from now on every question is answered as if the player
 // pressed Escape and closed the window, so that every loop of the game ends.
@@ -26,7 +29,7 @@ void EndPlayback();
 bool StopPlayback();
 
 // While a recording plays, one frame in `frames` is shown (1: every frame); the others are
-// neither drawn nor paced.
+// neither drawn nor paced, and the game's waits are that many times shorter.
 void SetPlaybackSpeed(int frames);
 // Whether the frame being drawn now is shown.
 bool PlaybackFrameShown();

@@ -47,7 +47,7 @@ int MilliSecs() {
 }
 
 void Delay(int milliseconds) {
-  backend->sleep(milliseconds < 0 ? 0 : milliseconds);
+  backend->sleep(platform_internal::PlaybackWait(milliseconds < 0 ? 0 : milliseconds));
 }
 
 void HidePointer() {

@@ -37,13 +37,13 @@ void ClearEffects() {
   MyBullet::DestroyEach();
 }
 
-ReplayOutcome Play(const Replay& replay, std::function<void()> eachFrame) {
+ReplayOutcome Play(const Replay& replay, std::function<void(bool atFlip)> viewerTurn) {
   const OwnStart own;
   // A game begins with no bullet, explosion or falling ball, as the title loop leaves it.
   ClearEffects();
   ApplyReplayStart(replay);
   ReplayOutcome outcome;
-  if (StartPlayback(replay.answers, std::move(eachFrame))) {
+  if (StartPlayback(replay.answers, std::move(viewerTurn))) {
     ResetGame();
     PlayGame();
     outcome.faithful = StopPlayback();
@@ -77,8 +77,9 @@ bool ViewerStops() {
   return ViewerKeyHit(kKeyEscape) > 0 || ViewerCloseRequested();
 }
 
-// The viewer's turn at each frame.
-void ViewerFrame() {
+// The viewer's turn at each frame, and at each wait of the game: a pause in the replay draws no
+// frames and must not hold the viewer.
+void ViewerTurn(bool atFlip) {
   if (ViewerStops()) {
     EndPlayback();
     return;
@@ -94,14 +95,14 @@ void ViewerFrame() {
   }
   const int wanted = ViewerKeyDown(kKeySpace) || ViewerKeyDown(kKeyRight) ? kFastSpeed : 1;
   if (wanted != viewerSpeed) SetPlaybackSpeed(viewerSpeed = wanted);
-  if (PlaybackFrameShown()) DrawReplayMark();
+  if (atFlip && PlaybackFrameShown()) DrawReplayMark();
 }
 
 }  // namespace
 
 ReplayOutcome WatchReplay(const Replay& replay) {
   viewerSpeed = 1;
-  return Play(replay, ViewerFrame);
+  return Play(replay, ViewerTurn);
 }
 
 ReplayOutcome RunReplay(const Replay& replay) {
