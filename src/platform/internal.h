@@ -34,7 +34,8 @@ void WaitForEvents(int milliseconds);
 bool PlayingBack();
 int Kept(Question question, int key, int answer);
 int Replayed(Question question, int key);
-// At a flip: the viewer's turn while a recording plays; whether the frame is shown.
+// At a flip: a frame counted while a game is recorded or played back, the viewer's turn while a
+// recording plays; whether the frame is shown.
 bool PlaybackFlip();
 // The player's own input, whatever the game is being answered.
 int LiveKeyHit(int key);

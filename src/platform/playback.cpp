@@ -17,9 +17,12 @@ struct PlaybackState {
   Mode mode = Mode::kLive;
   AnswerTape tape;
   std::function<void()> eachFrame;
-  bool ended = false;  // ended early, by EndPlayback or a tape that ran out
+  bool ended = false;  // ended early, by EndPlayback, a tape that ran out or a bound passed
+  PlaybackBounds bounds;
   int speed = 1;
-  int frame = 0;  // frames flipped since the speed was set
+  int frame = 0;       // frames flipped since the speed was set
+  int flips = 0;       // frames flipped since the recording or playback began
+  int frameAsked = 0;  // questions asked since the last flip
 };
 
 PlaybackState playback;
@@ -60,11 +63,22 @@ std::string TakeRecording() {
   return packed;
 }
 
-bool StartPlayback(const std::string& recording, std::function<void()> eachFrame) {
+int FramesFlipped() {
+  return playback.flips;
+}
+
+int RecordingAnswers(const std::string& recording) {
+  AnswerTape tape;
+  return tape.Unpack(recording) ? static_cast<int>(tape.Total()) : -1;
+}
+
+bool StartPlayback(const std::string& recording, std::function<void()> eachFrame,
+                   PlaybackBounds bounds) {
   playback = PlaybackState{};
   if (!playback.tape.Unpack(recording)) return false;
   playback.mode = Mode::kPlaying;
   playback.eachFrame = std::move(eachFrame);
+  playback.bounds = bounds;
   return true;
 }
 
@@ -118,13 +132,21 @@ int Kept(Question question, int key, int answer) {
 
 int Replayed(Question question, int key) {
   int answer = 0;
-  if (!playback.ended && playback.tape.Next(question, key, answer)) return answer;
+  if (!playback.ended && ++playback.frameAsked <= playback.bounds.answersInAFrame &&
+      playback.tape.Next(question, key, answer))
+    return answer;
   playback.ended = true;
   return EndingAnswer(question, key);
 }
 
+// Every frame of a game recorded or played back is counted here, so that a recording knows its
+// length and a playback keeps within it.
 bool PlaybackFlip() {
-  if (playback.mode != Mode::kPlaying) return true;
+  if (playback.mode == Mode::kLive) return true;
+  if (playback.flips < INT_MAX) ++playback.flips;
+  if (playback.mode == Mode::kRecording) return true;
+  playback.frameAsked = 0;
+  if (playback.flips > playback.bounds.frames) playback.ended = true;
   if (auto hook = playback.eachFrame) hook();  // a copy: the hook may stop the playback
   const bool shown = PlaybackFrameShown();
   ++playback.frame;

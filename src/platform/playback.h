@@ -4,6 +4,7 @@
 // answers, so a game that starts from the same state plays again exactly as it was played.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -13,16 +14,30 @@ bool Recording();
 // Stops the recording and gives it as compact bytes.
 std::string TakeRecording();
 
+// The frames flipped since the recording or the playback began: a recording's length.
+int FramesFlipped();
+// The answers a recording made by TakeRecording holds, every one of them checked; -1 when the
+// bytes are no recording.
+int RecordingAnswers(const std::string& recording);
+
+// How far a recording may take the game it plays: a game that flips more frames, or asks more
+// questions between two flips, is ended there as by EndPlayback.
+struct PlaybackBounds {
+  int frames = INT_MAX;
+  int answersInAFrame = INT_MAX;
+};
+
 // Answers the questions from a recording made by TakeRecording instead of the player's hand and
 // the clock; false (and no playback) when the bytes are no recording. `eachFrame`, when given, is
 // called at every flip while the recording plays, before the frame is shown: the viewer's turn.
-bool StartPlayback(const std::string& recording, std::function<void()> eachFrame = nullptr);
+bool StartPlayback(const std::string& recording, std::function<void()> eachFrame = nullptr,
+                   PlaybackBounds bounds = {});
 bool PlaybackRunning();
 // Ends the game being played back: from now on every question is answered as if the player
 // pressed Escape and closed the window, so that every loop of the game ends.
 void EndPlayback();
 // Stops the playback; true when the game asked exactly what the recording holds, no more and no
-// fewer questions, and was not ended early.
+// fewer questions, within the bounds, and was not ended early.
 bool StopPlayback();
 
 // While a recording plays, one frame in `frames` is shown (1: every frame); the others are
