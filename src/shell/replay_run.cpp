@@ -43,7 +43,7 @@ ReplayOutcome Play(const Replay& replay, std::function<void()> eachFrame) {
   ClearEffects();
   ApplyReplayStart(replay);
   ReplayOutcome outcome;
-  if (StartPlayback(replay.answers, std::move(eachFrame))) {
+  if (StartPlayback(replay.answers, std::move(eachFrame), ReplayBounds(replay))) {
     ResetGame();
     PlayGame();
     outcome.faithful = StopPlayback();
