@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error.empty()) std::abort();
     return 0;
   }
-  if (!StartPlayback(replay.answers)) return 0;
+  if (!StartPlayback(replay.answers, nullptr, ReplayBounds(replay))) return 0;
   // Questions of every kind, as a game asks them, up to a bound.
   for (int i = 0; i < 20000 && !AppTerminate(); ++i) {
     KeyHit(i % 256);

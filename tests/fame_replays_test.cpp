@@ -2,6 +2,7 @@
 // last game is kept, and they are saved beside the table without changing the table's file.
 #include "fame/replay_store.h"
 #include "fame_file_support.h"
+#include "support/replay_bytes.h"
 
 namespace {
 
@@ -12,7 +13,9 @@ Replay GameWith(int score, int maxInARow = 4, int rounds = 0) {
   replay.score = score;
   replay.maxInARow = maxInARow;
   replay.rounds = rounds;
-  replay.answers = "answers of the game of " + std::to_string(score);
+  replay.frames = 100;
+  // Told apart by their answers too.
+  replay.answers = replay_bytes::ExpectedAnswers(static_cast<std::uint32_t>(score));
   return replay;
 }
 
@@ -124,6 +127,65 @@ TEST_F(FameReplaysTest, ATableThatIsNotSavedKeepsItsRowsFiles) {
   std::string error;
   ASSERT_TRUE(ReadReplayFile(ReplayFilePath(-1), last, error)) << error;
   EXPECT_EQ(last.score, 260) << "the last game is kept all the same";
+}
+
+// A file this version cannot play, a later version's or one too long, is the player's all the
+// same: it says why on the title, stays as it is, and moves with its row.
+TEST_F(FameReplaysTest, AReplayThisVersionDoesNotPlayStaysWithItsRowAsItIs) {
+  SaveHallOfFame();
+  std::string later = EncodeReplay(GameWith(250));
+  later[8] = 9;
+  later = replay_bytes::Resealed(later);
+  Replay tooLong = GameWith(200);
+  tooLong.frames = kMaxReplayFrames + 1;
+  WriteFileBytes(ReplayFilePath(2), later);
+  ASSERT_TRUE(WriteReplayFile(ReplayFilePath(3), tooLong));
+  const std::string tooLongBytes = ReadFileBytes(ReplayFilePath(3));
+  ForgetReplays();
+  LoadHallOfFame();
+  EXPECT_EQ(RowReplayScores(), (std::vector<int>{500, 300, -1, -1, 150, 100, 50}));
+  EXPECT_EQ(RefusedReplay(2), ReplayRefusal::kLaterFormat);
+  EXPECT_EQ(RefusedReplay(3), ReplayRefusal::kTooLong);
+  EXPECT_EQ(RefusedReplay(4), ReplayRefusal::kNone);
+
+  SaveHallOfFame();
+  EXPECT_EQ(ReadFileBytes(ReplayFilePath(2)), later);
+  EXPECT_EQ(ReadFileBytes(ReplayFilePath(3)), tooLongBytes);
+  EXPECT_EQ(FolderNames().size(), 1u + kFameRows + 1u) << "a file was kept aside";
+
+  // A game takes row 2: the rows below move down, the files with them.
+  EndGame(260);
+  EXPECT_EQ(RefusedReplay(3), ReplayRefusal::kLaterFormat);
+  EXPECT_EQ(RefusedReplay(4), ReplayRefusal::kTooLong);
+  SaveHallOfFame();
+  EXPECT_EQ(ReadFileBytes(ReplayFilePath(3)), later);
+  EXPECT_EQ(ReadFileBytes(ReplayFilePath(4)), tooLongBytes);
+}
+
+// The table's file was damaged: its bytes are kept aside at the next save, and so are the rows'
+// replays that went with it, never deleted.
+TEST_F(FameReplaysTest, TheReplaysOfADamagedTableAreKeptAsideWithIt) {
+  const std::vector<Row> table = {{"A", 900, 9, 1}, {"B", 800, 8, 1}, {"C", 700, 7, 1},
+                                  {"D", 600, 6, 1}, {"E", 550, 6, 0}, {"F", 520, 6, 0},
+                                  {"G", 510, 6, 0}};
+  SetTable(table);
+  for (int row = 0; row < kFameRows; ++row)
+    KeepGameReplay(row, GameWith(table[row].score, table[row].maxInARow, table[row].rounds));
+  SaveHallOfFame();
+  std::vector<std::string> replays;
+  for (int row = 0; row < kFameRows; ++row) replays.push_back(ReadFileBytes(ReplayFilePath(row)));
+  WriteFile(Bytes(table).substr(0, 50));
+
+  ForgetReplays();
+  LoadHallOfFame();
+  EXPECT_EQ(Table(), kDefaults);
+  EXPECT_EQ(RowReplayScores(), std::vector<int>(kFameRows, -1));
+  SaveHallOfFame();
+  EXPECT_EQ(ReadFileBytes(file_.string() + ".damaged"), Bytes(table).substr(0, 50));
+  for (int row = 0; row < kFameRows; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(ReadFileBytes(ReplayFilePath(row) + ".damaged"), replays[row]);
+  }
 }
 
 }  // namespace

@@ -160,7 +160,9 @@ TEST_F(KeptInputTest, IconsDecodeOrAreIgnored) {
   }
 }
 
-// A replay is read whole or refused with a reason; what is read plays to a bounded end.
+// A replay is read whole or refused with a reason; what is read plays to a bounded end. Those
+// named refused-* (a NaN in the drawing state, answers that cannot be unpacked, a pause of 2^28
+// answers) must be refused.
 TEST_F(KeptInputTest, ReplaysAreReadWholeOrRefusedWithAReason) {
   const std::vector<fs::path> inputs = KeptInputs("replay");
   ASSERT_FALSE(inputs.empty());
@@ -168,11 +170,13 @@ TEST_F(KeptInputTest, ReplaysAreReadWholeOrRefusedWithAReason) {
     SCOPED_TRACE(input.string());
     Replay replay;
     std::string error;
-    if (!ReadReplayFile(input.string(), replay, error)) {
+    const bool read = ReadReplayFile(input.string(), replay, error);
+    EXPECT_FALSE(read && input.filename().string().starts_with("refused-"));
+    if (!read) {
       EXPECT_FALSE(error.empty());
       continue;
     }
-    if (!StartPlayback(replay.answers)) continue;
+    if (!StartPlayback(replay.answers, nullptr, ReplayBounds(replay))) continue;
     for (int i = 0; i < 20000 && !AppTerminate(); ++i) {
       MouseX();
       MilliSecs();

@@ -1,7 +1,10 @@
 // Recording the answers to the input and clock questions, and playing them back.
+#include <climits>
+
 #include "platform/input.h"
 #include "platform/playback.h"
 #include "platform/system.h"
+#include "support/replay_bytes.h"
 #include "test_support.h"
 
 namespace {
@@ -151,6 +154,111 @@ TEST_F(PlaybackTest, TheGamesWaitsAreTheViewersTurnsAndRunAtItsSpeed) {
   ASSERT_TRUE(StartPlayback(recording));
   EXPECT_EQ(slept({25}), std::vector<int>{25});
   StopPlayback();
+}
+
+// Recorded: three frames, each asking every question once.
+std::string ThreeFrames() {
+  StartRecording();
+  for (int frame = 0; frame < 3; ++frame) {
+    Act(frame);
+    AskEverything();
+    Flip();
+  }
+  EXPECT_EQ(FramesFlipped(), 3);
+  return TakeRecording();
+}
+
+// Plays the three frames back within the bounds; whether the playback was faithful.
+bool PlayedWithin(const std::string& recording, PlaybackBounds bounds) {
+  EXPECT_TRUE(StartPlayback(recording, nullptr, bounds));
+  for (int frame = 0; frame < 3; ++frame) {
+    AskEverything();
+    Flip();
+  }
+  EXPECT_EQ(FramesFlipped(), 3);
+  return StopPlayback();
+}
+
+// A recording knows its frames; a game played back that flips more of them, or asks more
+// questions between two flips, than its bounds allow is ended there and is not faithful.
+TEST_F(PlaybackTest, AGamePastItsBoundsIsEnded) {
+  const std::string recording = ThreeFrames();
+  const int asked = static_cast<int>(AskEverything().size());
+  struct Case {
+    int frames, answersInAFrame;
+    bool faithful;
+  };
+  const Case cases[] = {
+      {3, asked, true},      {2, asked, false},  // the third flip is one too many
+      {3, asked - 1, false}, {0, INT_MAX, false}, {INT_MAX, INT_MAX, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.frames << " frames, " << c.answersInAFrame << " each");
+    EXPECT_EQ(PlayedWithin(recording, {c.frames, c.answersInAFrame}), c.faithful);
+  }
+  // Ended at the third flip: from then on the game hears Escape.
+  ASSERT_TRUE(StartPlayback(recording, nullptr, {2, asked}));
+  for (int frame = 0; frame < 3; ++frame) {
+    AskEverything();
+    Flip();
+  }
+  EXPECT_EQ(KeyHit(kKeyEscape), 1);
+  StopPlayback();
+}
+
+// A pause asks its few questions at each wait, without a frame, for as long as the player likes:
+// the bound on questions between two flips counts from each wait too, so a long pause plays.
+TEST_F(PlaybackTest, ALongPauseKeepsWithinTheBoundOnQuestions) {
+  auto pause = [] {
+    for (int wait = 0; wait < 500; ++wait) {
+      KeyHit(kKeyP);
+      AppTerminationRequested();
+      Delay(1);
+    }
+    Flip();
+  };
+  StartRecording();
+  pause();
+  const std::string recording = TakeRecording();
+  ASSERT_TRUE(StartPlayback(recording, nullptr, {1, 2}));
+  pause();
+  EXPECT_TRUE(StopPlayback());
+}
+
+// A tape is taken only whole: every answer its header counts is on it, no more, each number
+// complete.
+TEST_F(PlaybackTest, OnlyAWholeTapeIsTaken) {
+  using replay_bytes::Tape;
+  using replay_bytes::TapeNumber;
+  StartRecording();
+  for (int round = 0; round < 40; ++round) {
+    Act(round);
+    AskEverything();
+  }
+  const std::string recording = TakeRecording();
+  EXPECT_EQ(RecordingAnswers(recording), 40 * 9);
+  // Two expected answers, one written (+5), one more expected: four answers.
+  const std::string four = TapeNumber(2) + TapeNumber(10) + TapeNumber(1);
+  struct Case {
+    const char* what;
+    std::string tape;
+    int answers;  // -1: no tape
+  };
+  const Case cases[] = {
+      {"whole", Tape(four, 4), 4},
+      {"counting one more", Tape(four, 5), -1},
+      {"counting one fewer", Tape(four, 3), -1},
+      {"a number cut", Tape(four + "\x80", 4), -1},
+      {"a byte after the end", Tape(four + "\x01", 4), -1},
+      {"a number of six bytes", Tape("\xff\xff\xff\xff\xff\x01", 0), -1},
+      {"the expected answers alone", Tape(TapeNumber(1u << 27), 1u << 27), 1 << 27},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RecordingAnswers(c.tape), c.answers);
+    EXPECT_EQ(StartPlayback(c.tape), c.answers >= 0);
+    StopPlayback();
+  }
 }
 
 TEST_F(PlaybackTest, NoRecordingIsRefused) {

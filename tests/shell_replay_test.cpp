@@ -4,13 +4,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
 
 #include "fame/replay_store.h"
 #include "fame/score_file.h"
+#include "fame_file_support.h"
 #include "game/replay_file.h"
 #include "platform/playback.h"
 #include "play_support.h"
+#include "shell/command_line.h"
 #include "shell/replay_run.h"
+#include "support/replay_bytes.h"
 #include "support/scripted_player.h"
 
 namespace {
@@ -103,6 +109,7 @@ TEST_F(ReplayTest, ARecordedGamePlaysBackFrameByFrameWithItsSoundsAndResult) {
   ASSERT_GT(played.frames.size(), 300u);
   ASSERT_FALSE(played.sounds.empty()) << "the script hits no ball";
   EXPECT_EQ(replay.score, played.score);
+  EXPECT_EQ(replay.frames, static_cast<int>(played.frames.size())) << "the frames recorded";
 
   // Another start in between: the replay brings its own.
   SeedRnd(99);
@@ -132,6 +139,23 @@ TEST_F(ReplayTest, AReplayThatDoesNotFitTheGameIsToldApart) {
   const std::vector<std::uint64_t> frames = run_.frames;
   Playback(moved);
   EXPECT_FALSE(run_.frames == frames) << "another ring, the same frames";
+}
+
+// A game that goes on past the frames its replay holds is ended there, not as recorded; one of
+// format 1, whose frames are not known, plays as it was recorded.
+TEST_F(ReplayTest, AGamePastItsRecordedFramesIsEnded) {
+  const Replay replay = Record(200);
+  for (int less : {0, 1, 150}) {
+    SCOPED_TRACE(less);
+    Replay shorter = replay;
+    shorter.frames -= less;
+    const ReplayOutcome outcome = Playback(shorter);
+    EXPECT_EQ(outcome.faithful, less == 0);
+    EXPECT_EQ(run_.frames.size(), static_cast<std::size_t>(shorter.frames)) << "the frames shown";
+  }
+  Replay formatOne = replay;
+  formatOne.frames = -1;
+  EXPECT_TRUE(Playback(formatOne).MatchesRecord(replay));
 }
 
 TEST_F(ReplayTest, WatchingChangesNothingOfTheGamesOwnState) {
@@ -405,6 +429,142 @@ TEST_F(WatchFromTitleTest, ADroppedReplayFileIsWatchedAndOneThatIsNoneIsRefused)
   EXPECT_EQ(noteBefore, 0);
   EXPECT_GT(noteAfter, 20) << "no note that the file is no replay";
   EXPECT_EQ(ReadFileBytes(File("not-a-replay.zrp")), notReplay);
+}
+
+// The title with replay files in the game's folder: each row's key watches that row's game, and
+// a replay that cannot be watched is told why.
+class TitleReplaysTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    folder_ = dir_ / "appdata" / "Zirkulon";
+    std::filesystem::create_directories(folder_);
+    for (int row = 0; row < kFameRows; ++row)
+      rows_.push_back({"ROW" + std::to_string(row + 1), 1000 - 100 * row, 3 + row, row % 2});
+    WriteFileBytes(folder_ / "scores.dat", fame_file_test::Bytes(rows_));
+  }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+  // A game of the row's result that nobody plays: the pointer rests, no key, the clock still;
+  // the frames it holds tell it apart.
+  Replay RowGame(int row, int frames) const {
+    Replay replay;
+    replay.score = rows_[row].score;
+    replay.maxInARow = rows_[row].maxInARow;
+    replay.rounds = rows_[row].rounds;
+    replay.frames = frames;
+    replay.answers = replay_bytes::ExpectedAnswers(100000);
+    return replay;
+  }
+
+  // Runs the program to the title and there calls `onTitle` at each frame, with the count of
+  // play frames shown since the last title frame, until it returns false; then Escape.
+  void RunOnTitle(std::function<bool(int playFrames)> onTitle) {
+    int playFrames = 0;
+    bool going = true;
+    headless::OnFlip([&](int) {
+      const auto& images = headless::FrameImages();
+      const auto last = std::find_if(images.rbegin(), images.rend(), [](const std::string& image) {
+        return image == "gfx\\titlescreen.jpg" || image == "gfx\\bg2.jpg";
+      });
+      if (last == images.rend()) return;
+      if (*last != "gfx\\titlescreen.jpg") {
+        ++playFrames;
+        return;
+      }
+      if (going) going = onTitle(playFrames);
+      if (!going) headless::PressKey(kKeyEscape);
+      playFrames = 0;
+    });
+    EXPECT_EQ(RunProgram(nullptr, ParseCommandLine({"--windowed"})), 0);
+  }
+
+  std::filesystem::path folder_;
+  std::vector<fame_file_test::Row> rows_;
+};
+
+TEST_F(TitleReplaysTest, EachRowsKeyWatchesThatRowsGame) {
+  for (int row = 0; row < kFameRows; ++row)
+    ASSERT_TRUE(WriteReplayFile(Path("replay-" + std::to_string(row + 1) + ".zrp"),
+                                RowGame(row, 5 * (row + 1))));
+  std::vector<int> watched;  // the play frames each key showed
+  int key = 0, waited = 0;
+  RunOnTitle([&](int playFrames) {
+    if (key > 0 && (playFrames > 0 || ++waited == 5)) {
+      watched.push_back(playFrames);
+      waited = 0;
+    } else if (key > 0) {
+      return true;
+    }
+    if (key == kFameRows) return false;
+    headless::PressKey('0' + ++key);
+    return true;
+  });
+  EXPECT_EQ(watched, (std::vector<int>{5, 10, 15, 20, 25, 30, 35}));
+}
+
+// The characters of the title's note in red where it stands, told by where its last one ends.
+int NoteLength() {
+  const ScreenShot shot;
+  for (int x = kScreenWidth - 1; x >= 10; --x)
+    for (int y = 190; y < 198; ++y)
+      if (shot.At(x, y) == Rgba{255, 80, 80, 255}) return (x - 10) / 8 + 1;
+  return 0;
+}
+
+// Keys and dropped files: a replay from a later version, one too long, one that is no replay
+// (damaged, a number out of range, answers that cannot be unpacked) and a row without one each
+// say so; the files of the later and the long one are left as they are, the broken ones kept
+// aside.
+TEST_F(TitleReplaysTest, ANoteSaysWhyAReplayIsNotWatched) {
+  using replay_bytes::Resealed;
+  std::string later = EncodeReplay(RowGame(0, 10));
+  later[8] = 3;
+  later = Resealed(later);
+  Replay tooLong = RowGame(1, kMaxReplayFrames + 1);
+  Replay turned = RowGame(3, 10);
+  turned.drawState.rotation = std::numeric_limits<float>::quiet_NaN();
+  std::string unpackable = EncodeReplay(RowGame(4, 10));
+  unpackable[unpackable.size() - 8] ^= 0x40;
+  Replay stale = RowGame(0, 10);  // row 1's result in row 7's file
+  const std::map<std::string, std::string> files = {
+      {"replay-1.zrp", later},
+      {"replay-2.zrp", EncodeReplay(tooLong)},
+      {"replay-3.zrp", "ZRKREPLY broken"},
+      {"replay-4.zrp", EncodeReplay(turned)},
+      {"replay-5.zrp", Resealed(unpackable)},
+      {"replay-7.zrp", EncodeReplay(stale)},
+      {"later.zrp", later},
+      {"long.zrp", EncodeReplay(tooLong)},
+      {"broken.zrp", Resealed(unpackable)},
+  };
+  for (const auto& [name, bytes] : files) WriteFileBytes(folder_ / name, bytes);
+
+  constexpr int kLater = 27, kLong = 15, kNotAReplay = 12, kNone = 9;  // the notes' lengths
+  const std::vector<std::string> asked = {"1", "2", "3",         "4",        "5",         "6",
+                                          "7", "0", "later.zrp", "long.zrp", "broken.zrp"};
+  std::vector<int> notes;
+  std::size_t next = 0;
+  RunOnTitle([&](int) {
+    if (next > 0) notes.push_back(NoteLength());
+    if (next == asked.size()) return false;
+    const std::string& what = asked[next++];
+    if (what.size() == 1)
+      headless::PressKey(what[0]);
+    else
+      headless::DropFile(Path(what));
+    return true;
+  });
+  EXPECT_EQ(notes, (std::vector<int>{kLater, kLong, kNotAReplay, kNotAReplay, kNotAReplay, kNone,
+                                     kNone, kNone, kLater, kLong, kNotAReplay}));
+
+  for (const char* name : {"replay-1.zrp", "replay-2.zrp", "later.zrp", "long.zrp", "broken.zrp"})
+    EXPECT_EQ(ReadFileBytes(Path(name)), files.at(name)) << name;
+  for (const char* name : {"replay-3.zrp", "replay-4.zrp", "replay-5.zrp"})
+    EXPECT_EQ(ReadFileBytes(Path(std::string(name) + ".damaged")), files.at(name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "replay-1.zrp.damaged"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "replay-2.zrp.damaged"));
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ void LoadHallOfFame() {
   LoadTable();
   lastTable = CurrentTable();
   tableOnDisk = !loadedFileDamaged && !loadedFileUnreadable;
-  LoadReplays();
+  LoadReplays(loadedFileDamaged);
 }
 
 // The rows' replays are saved only with their table, so the files never go with rows the table

@@ -1,8 +1,10 @@
 // The replay file, little-endian:
 //   "ZRKREPLY"                       what the file is
-//   u32 format                       1; a later game reads every earlier format
+//   u32 format                       2 (1 before the frames were kept); a later game reads every
+//                                    earlier format
 //   u8 n, n bytes                    the version of the game that recorded it
 //   i32 score, longest run, rounds   the result
+//   u32 frames                       the frames the game flipped (not in format 1)
 //   u64 random generator's state     the start
 //   u8 symbols (0 or 1), 4 x f32 the levels' cannon swings
 //   i32 red, green, blue, f32 alpha, i32 blend, f32 scale x, y, rotation: the drawing state
@@ -12,6 +14,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/graphics.h"
@@ -23,9 +27,17 @@ namespace {
 
 constexpr char kMagic[] = "ZRKREPLY";
 constexpr std::size_t kMagicSize = 8;
-constexpr std::uint32_t kFormat = 1;
+// Format 1 does not keep the frames; a replay of unknown length is still written in it.
+constexpr std::uint32_t kFormat = 2;
+constexpr std::uint32_t kFormatWithoutFrames = 1;
 // Far above any game's replay (a long game's is some tens of kilobytes).
 constexpr std::size_t kMaxFileSize = 16u << 20;
+// A frame of play asks about ten questions, and a pause two at each of its waits; far more
+// between two frames is no game of ours.
+constexpr int kMostAnswersInAFrame = 1 << 16;
+// More than any drawing state the game leaves between games.
+constexpr float kMostScale = 16.0f;
+constexpr float kMostRotation = 360.0f;
 
 // A float's bits and back (std::bit_cast is missing from the browser build's library).
 std::uint32_t BitsOf(float value) {
@@ -79,6 +91,32 @@ struct Reader {
 // The game being recorded, as it started.
 Replay recorded;
 
+bool Finite(float value) {
+  return std::isfinite(value);
+}
+bool Within(float value, float low, float high) {
+  return value >= low && value <= high;  // false for NaN
+}
+
+// Whether every number of the start and the result is one the game could have left: finite, and
+// within what the game draws and counts (a NaN rotation would reach the renderer).
+bool Plausible(const Replay& replay) {
+  const DrawState& d = replay.drawState;
+  const auto colour = [](int value) { return value >= 0 && value <= 255; };
+  return replay.score >= 0 && replay.maxInARow >= 0 && replay.rounds >= 0 &&
+         std::all_of(replay.plyAngles.begin(), replay.plyAngles.end(), Finite) && colour(d.red) &&
+         colour(d.green) && colour(d.blue) && Within(d.alpha, 0.0f, 1.0f) &&
+         d.blend >= kMaskBlend && d.blend <= kShadeBlend &&
+         Within(d.scaleX, -kMostScale, kMostScale) && Within(d.scaleY, -kMostScale, kMostScale) &&
+         Within(d.rotation, -kMostRotation, kMostRotation);
+}
+
+bool Refuse(std::string& error, ReplayRefusal& refusal, ReplayRefusal why, std::string reason) {
+  error = std::move(reason);
+  refusal = why;
+  return false;
+}
+
 }  // namespace
 
 void StartGameRecording() {
@@ -96,6 +134,7 @@ Replay FinishGameRecording() {
   replay.score = score;
   replay.maxInARow = maxInARow;
   replay.rounds = rounds;
+  replay.frames = FramesFlipped();
   replay.answers = TakeRecording();
   return replay;
 }
@@ -112,15 +151,32 @@ void ApplyReplayStart(const Replay& replay) {
   SetRotation(d.rotation);
 }
 
+int ReplayFrames(const Replay& replay) {
+  if (replay.frames >= 0) return replay.frames;
+  // Every frame asks at least one question, and a playback ends at the cap in any case.
+  return std::clamp(RecordingAnswers(replay.answers), 0, kMaxReplayFrames);
+}
+
+PlaybackBounds ReplayBounds(const Replay& replay) {
+  PlaybackBounds bounds;
+  bounds.frames = ReplayFrames(replay);
+  // A game of format 1 may have waited in a pause without a frame, asking two questions a
+  // millisecond for as long as the player liked.
+  if (replay.frames >= 0) bounds.answersInAFrame = kMostAnswersInAFrame;
+  return bounds;
+}
+
 std::string EncodeReplay(const Replay& replay) {
   std::string out(kMagic, kMagicSize);
-  PutNumber(out, kFormat, 4);
+  const bool framesKnown = replay.frames >= 0;
+  PutNumber(out, framesKnown ? kFormat : kFormatWithoutFrames, 4);
   const std::string version = replay.gameVersion.substr(0, 255);
   PutNumber(out, version.size(), 1);
   out += version;
   PutNumber(out, static_cast<std::uint32_t>(replay.score), 4);
   PutNumber(out, static_cast<std::uint32_t>(replay.maxInARow), 4);
   PutNumber(out, static_cast<std::uint32_t>(replay.rounds), 4);
+  if (framesKnown) PutNumber(out, static_cast<std::uint32_t>(replay.frames), 4);
   PutNumber(out, replay.randState, 8);
   PutNumber(out, replay.ballSymbols != 0 ? 1 : 0, 1);
   for (float angle : replay.plyAngles) PutNumber(out, BitsOf(angle), 4);
@@ -135,38 +191,35 @@ std::string EncodeReplay(const Replay& replay) {
   return out;
 }
 
-bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error) {
+bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error,
+                  ReplayRefusal& refusal) {
+  refusal = ReplayRefusal::kNone;
+  const ReplayRefusal damaged = ReplayRefusal::kDamaged;
   Reader in{bytes};
-  if (in.Bytes(kMagicSize) != std::string(kMagic, kMagicSize)) {
-    error = "not a Zirkulon replay";
-    return false;
-  }
+  if (in.Bytes(kMagicSize) != std::string(kMagic, kMagicSize))
+    return Refuse(error, refusal, damaged, "not a Zirkulon replay");
   const auto format = static_cast<std::uint32_t>(in.Number(4));
-  if (!in.ok) {
-    error = "the replay is cut short";
-    return false;
-  }
-  if (format == 0 || format > kFormat) {
-    error = "the replay was recorded by a later version of Zirkulon (replay format " +
-            std::to_string(format) + "); this version plays formats up to " +
-            std::to_string(kFormat);
-    return false;
-  }
-  if (bytes.size() < in.position + 4) {
-    error = "the replay is cut short";
-    return false;
-  }
+  if (!in.ok) return Refuse(error, refusal, damaged, "the replay is cut short");
+  if (format == 0) return Refuse(error, refusal, damaged, "the replay is damaged");
+  if (bytes.size() < in.position + 4)
+    return Refuse(error, refusal, damaged, "the replay is cut short");
+  // Every format ends with the checksum, so a later one is told from a damaged one.
   const std::size_t body = bytes.size() - 4;
   Reader tail{bytes, body};
-  if (static_cast<std::uint32_t>(tail.Number(4)) != Checksum(bytes, body)) {
-    error = "the replay is damaged or cut short";
-    return false;
+  if (static_cast<std::uint32_t>(tail.Number(4)) != Checksum(bytes, body))
+    return Refuse(error, refusal, damaged, "the replay is damaged or cut short");
+  if (format > kFormat) {
+    return Refuse(error, refusal, ReplayRefusal::kLaterFormat,
+                  "the replay was recorded by a later version of Zirkulon (replay format " +
+                      std::to_string(format) + "); this version plays formats up to " +
+                      std::to_string(kFormat));
   }
   Replay read;
   read.gameVersion = in.Bytes(static_cast<std::size_t>(in.Number(1)));
   read.score = in.Int();
   read.maxInARow = in.Int();
   read.rounds = in.Int();
+  const std::uint64_t frames = format == kFormatWithoutFrames ? 0 : in.Number(4);
   read.randState = in.Number(8);
   const auto symbols = in.Number(1);
   read.ballSymbols = static_cast<int>(symbols);
@@ -181,21 +234,30 @@ bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error) 
   d.scaleY = in.Float();
   d.rotation = in.Float();
   read.answers = in.Bytes(static_cast<std::size_t>(in.Number(4)));
-  if (!in.ok || in.position != body || symbols > 1) {
-    error = "the replay is damaged";
-    return false;
+  // Answers that cannot be unpacked would leave the game without a single one.
+  const int answers = in.ok ? RecordingAnswers(read.answers) : -1;
+  if (!in.ok || in.position != body || symbols > 1 || !Plausible(read) || answers < 0)
+    return Refuse(error, refusal, damaged, "the replay is damaged");
+  if (frames > static_cast<std::uint64_t>(kMaxReplayFrames) || answers > kMaxReplayAnswers) {
+    return Refuse(error, refusal, ReplayRefusal::kTooLong,
+                  "the replay is longer than two hours of play, more than this game plays");
   }
+  if (format != kFormatWithoutFrames) read.frames = static_cast<int>(frames);
   replay = std::move(read);
   return true;
 }
 
-bool ReadReplayFile(const std::string& path, Replay& replay, std::string& error) {
+bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error) {
+  ReplayRefusal refusal;
+  return DecodeReplay(bytes, replay, error, refusal);
+}
+
+bool ReadReplayBytes(const std::string& path, std::string& bytes, std::string& error) {
   std::unique_ptr<TStream> stream = ReadStream(path);
   if (!stream) {
     error = "cannot open " + path;
     return false;
   }
-  std::string bytes;
   try {
     bytes = stream->ReadBytes(kMaxFileSize + 1);
   } catch (const TStreamReadException&) {
@@ -206,11 +268,26 @@ bool ReadReplayFile(const std::string& path, Replay& replay, std::string& error)
     error = path + ": too large for a replay";
     return false;
   }
-  if (!DecodeReplay(bytes, replay, error)) {
+  return true;
+}
+
+bool ReadReplayFile(const std::string& path, Replay& replay, std::string& error,
+                    ReplayRefusal& refusal) {
+  std::string bytes;
+  if (!ReadReplayBytes(path, bytes, error)) {
+    refusal = ReplayRefusal::kDamaged;
+    return false;
+  }
+  if (!DecodeReplay(bytes, replay, error, refusal)) {
     error = path + ": " + error;
     return false;
   }
   return true;
+}
+
+bool ReadReplayFile(const std::string& path, Replay& replay, std::string& error) {
+  ReplayRefusal refusal;
+  return ReadReplayFile(path, replay, error, refusal);
 }
 
 bool WriteReplayFile(const std::string& path, const Replay& replay) {

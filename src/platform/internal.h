@@ -39,7 +39,8 @@ void WaitForEvents(int milliseconds);
 bool PlayingBack();
 int Kept(Question question, int key, int answer);
 int Replayed(Question question, int key);
-// At a flip: the viewer's turn while a recording plays; whether the frame is shown.
+// At a flip: a frame counted while a game is recorded or played back, the viewer's turn while a
+// recording plays; whether the frame is shown.
 bool PlaybackFlip();
 // At a wait of the game: the viewer's turn while a recording plays; the milliseconds to sleep.
 int PlaybackWait(int milliseconds);

@@ -20,10 +20,13 @@ struct PlaybackState {
   AnswerTape tape;
   std::function<void(bool atFlip)> viewerTurn;
   bool inTurn = false;  // the viewer's own waits (his pause) are no turns of their own
-  bool ended = false;   // ended early, by EndPlayback or a tape that ran out
+  bool ended = false;   // ended early, by EndPlayback, a tape that ran out or a bound passed
+  PlaybackBounds bounds;
   int speed = 1;
-  int frame = 0;     // frames flipped since the speed was set
-  int waitOwed = 0;  // of the waits, what was too short to sleep at this speed, times the speed
+  int frame = 0;       // frames flipped since the speed was set
+  int flips = 0;       // frames flipped since the recording or playback began
+  int frameAsked = 0;  // questions asked since the last flip or wait
+  int waitOwed = 0;    // of the waits, what was too short to sleep at this speed, times the speed
 };
 
 PlaybackState playback;
@@ -73,11 +76,22 @@ std::string TakeRecording() {
   return packed;
 }
 
-bool StartPlayback(const std::string& recording, std::function<void(bool atFlip)> viewerTurn) {
+int FramesFlipped() {
+  return playback.flips;
+}
+
+int RecordingAnswers(const std::string& recording) {
+  AnswerTape tape;
+  return tape.Unpack(recording) ? static_cast<int>(tape.Total()) : -1;
+}
+
+bool StartPlayback(const std::string& recording, std::function<void(bool atFlip)> viewerTurn,
+                   PlaybackBounds bounds) {
   playback = PlaybackState{};
   if (!playback.tape.Unpack(recording)) return false;
   playback.mode = Mode::kPlaying;
   playback.viewerTurn = std::move(viewerTurn);
+  playback.bounds = bounds;
   return true;
 }
 
@@ -132,21 +146,32 @@ int Kept(Question question, int key, int answer) {
 
 int Replayed(Question question, int key) {
   int answer = 0;
-  if (!playback.ended && playback.tape.Next(question, key, answer)) return answer;
+  if (!playback.ended && ++playback.frameAsked <= playback.bounds.answersInAFrame &&
+      playback.tape.Next(question, key, answer))
+    return answer;
   playback.ended = true;
   return EndingAnswer(question, key);
 }
 
+// Every frame of a game recorded or played back is counted here, so that a recording knows its
+// length and a playback keeps within it.
 bool PlaybackFlip() {
-  if (playback.mode != Mode::kPlaying) return true;
+  if (playback.mode == Mode::kLive) return true;
+  if (playback.flips < INT_MAX) ++playback.flips;
+  if (playback.mode == Mode::kRecording) return true;
+  playback.frameAsked = 0;
+  if (playback.flips > playback.bounds.frames) playback.ended = true;
   TakeViewerTurn(true);
   const bool shown = PlaybackFrameShown();
   ++playback.frame;
   return shown;
 }
 
+// A wait is a turn as a flip is: a pause waits without frames, asking a few questions at each
+// wait for as long as the player likes, so the bound on questions between two turns counts from it.
 int PlaybackWait(int milliseconds) {
   if (playback.mode != Mode::kPlaying || playback.inTurn) return milliseconds;
+  playback.frameAsked = 0;
   TakeViewerTurn(false);
   if (playback.mode != Mode::kPlaying) return milliseconds;
   // An ended game hears the end at its next question; there is nothing to wait for.

@@ -96,7 +96,7 @@ std::string UsageText() {
   }
   text +=
       "\n--verify ends with status 0 when the replay reaches the result it records, 1 when it\n"
-      "differs, 2 when the file cannot be read.\n"
+      "differs, 2 when the file is no replay it plays or the result cannot be written.\n"
       "Without --fullscreen or --windowed a dialog asks for the screen mode.\n"
       "Alt+Enter or F11 switches between full screen and the window at any time.\n";
   text += SystemHasManualPages() ? "The manual page zirkulon(6) tells the keys and the files.\n"

@@ -43,7 +43,7 @@ ReplayOutcome Play(const Replay& replay, std::function<void(bool atFlip)> viewer
   ClearEffects();
   ApplyReplayStart(replay);
   ReplayOutcome outcome;
-  if (StartPlayback(replay.answers, std::move(viewerTurn))) {
+  if (StartPlayback(replay.answers, std::move(viewerTurn), ReplayBounds(replay))) {
     ResetGame();
     PlayGame();
     outcome.faithful = StopPlayback();

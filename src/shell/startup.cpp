@@ -54,6 +54,14 @@ void ShowLoadingPicture() {
   Flip();
 }
 
+// Prints the answer on the standard output and ends with `status`. An answer that did not get
+// there (a full disk, a closed pipe) is no success: the program says so and ends with `lost`.
+[[noreturn]] void AnswerAndEnd(const std::string& text, int status, int lost) {
+  if (WriteToTerminal(text, false)) EndProgram(status);
+  WriteToTerminal("zirkulon: cannot write to the standard output\n", true);
+  EndProgram(lost);
+}
+
 // Answers --help, --version and usage errors on the terminal, ending the program; touches no
 // window, sound or file.
 void AnswerOnTerminal(const CommandLine& commandLine) {
@@ -61,12 +69,8 @@ void AnswerOnTerminal(const CommandLine& commandLine) {
     WriteToTerminal("zirkulon: " + commandLine.error + "\n" + UsageText(), true);
     EndProgram(2);
   }
-  if (commandLine.help || commandLine.version) {
-    // An answer that did not get there (a full disk, a closed pipe) is no success.
-    if (WriteToTerminal(commandLine.help ? UsageText() : VersionText(), false)) EndProgram(0);
-    WriteToTerminal("zirkulon: cannot write to the standard output\n", true);
-    EndProgram(1);
-  }
+  if (commandLine.help || commandLine.version)
+    AnswerAndEnd(commandLine.help ? UsageText() : VersionText(), 0, 1);
 }
 
 void CreateArrays() {
@@ -80,8 +84,9 @@ void CreateArrays() {
 }
 
 // --verify FILE: plays the file with no window and no sound, prints the result, and ends the
-// program with 0 when it is the one the file records, 1 when it differs, 2 when the file cannot
-// be read.
+// program with 0 when it is the one the file records, 1 when it differs, 2 when the file is no
+// replay this game plays (damaged, later, too long) or the result cannot be written, as cmp and
+// diff tell trouble.
 [[noreturn]] void VerifyReplayFile(const std::string& path) {
   // Read before the platform starts, which changes the working folder.
   Replay replay;
@@ -100,15 +105,11 @@ void CreateArrays() {
            std::to_string(rounds);
   };
   const std::string reached = result(outcome.score, outcome.maxInARow, outcome.rounds);
-  if (outcome.MatchesRecord(replay)) {
-    WriteToTerminal(path + ": " + reached + " (as recorded)\n", false);
-    EndProgram(0);
-  }
+  if (outcome.MatchesRecord(replay)) AnswerAndEnd(path + ": " + reached + " (as recorded)\n", 0, 2);
   std::string text = path + ": " + reached + "; the replay records " +
                      result(replay.score, replay.maxInARow, replay.rounds);
   if (!outcome.faithful) text += "; the game did not play as recorded";
-  WriteToTerminal(text + "\n", false);
-  EndProgram(1);
+  AnswerAndEnd(text + "\n", 1, 2);
 }
 
 }  // namespace

@@ -53,6 +53,20 @@ struct TitleNote {
 };
 constexpr int kNoteFrames = 90;
 
+// Why a replay asked for is not watched.
+const char* RefusalNote(ReplayRefusal refusal) {
+  switch (refusal) {
+    case ReplayRefusal::kNone:
+      return "NO REPLAY";
+    case ReplayRefusal::kLaterFormat:
+      return "REPLAY FROM A LATER VERSION";
+    case ReplayRefusal::kTooLong:
+      return "REPLAY TOO LONG";
+    default:
+      return "NOT A REPLAY";
+  }
+}
+
 // A copy is watched: nothing the replay does may reach what is kept.
 void Watch(Replay watched, TitleNote& note) {
   WatchReplay(watched);
@@ -68,20 +82,22 @@ void WatchAsked(TitleNote& note) {
   if (!dropped.empty()) {
     Replay replay;
     std::string error;
-    if (ReadReplayFile(dropped, replay, error))
+    ReplayRefusal refusal;
+    if (ReadReplayFile(dropped, replay, error, refusal))
       Watch(std::move(replay), note);
     else
-      note = {"NOT A REPLAY", kNoteFrames};
+      note = {RefusalNote(refusal), kNoteFrames};
     return;
   }
   if (showInstructions == 1) return;
   for (int key = '0'; key <= '0' + kFameRows; ++key) {
     if (KeyHit(key) == 0) continue;
-    const Replay* replay = key == '0' ? LastGameReplay() : RowReplay(key - '1');
+    const int row = key == '0' ? -1 : key - '1';
+    const Replay* replay = row < 0 ? LastGameReplay() : RowReplay(row);
     if (replay)
       Watch(*replay, note);
     else
-      note = {"NO REPLAY", kNoteFrames};
+      note = {RefusalNote(RefusedReplay(row)), kNoteFrames};
     return;
   }
 }

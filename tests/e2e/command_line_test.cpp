@@ -1,11 +1,14 @@
 // The command line as a player or a packager uses it from a terminal: --help and --version
 // answer and end, a wrong argument is named, --fullscreen and --windowed skip the dialog.
-#include <zlib.h>
-
+#include <cstring>
 #include <fstream>
+#include <limits>
+#include <map>
 
 #include "e2e/game_session.h"
 #include "e2e/screens.h"
+#include "game/replay_file.h"
+#include "support/replay_bytes.h"
 
 namespace e2e {
 namespace {
@@ -67,41 +70,85 @@ TEST_F(TerminalTest, HelpVersionAndWrongArgumentsAnswerOnTheTerminalOnly) {
   }
 }
 
+// The kept long game with its bytes changed, and where its fields lie (it is of format 1).
+struct KeptGame {
+  std::string bytes = FileBytes(fs::path(ZIRKULON_SOURCE_DIR) / "tests/replays/long-game-1.zrp");
+  std::size_t resultAt = 8 + 4 + 1 + static_cast<unsigned char>(bytes.at(12));
+  std::size_t rotationAt = resultAt + 12 + 8 + 1 + 16 + 7 * 4;
+
+  // One more in the recorded result's field (0: score, 1: longest run, 2: rounds).
+  std::string Forged(int field) const {
+    std::string forged = bytes;
+    forged[resultAt + 4 * field] = static_cast<char>(forged[resultAt + 4 * field] + 1);
+    return replay_bytes::Resealed(forged);
+  }
+  // Of format 2, its frames told.
+  std::string WithFrames(std::uint32_t frames) const {
+    std::string framed = bytes;
+    framed[8] = 2;
+    framed.insert(resultAt + 12, 4, '\0');
+    replay_bytes::PutU32(framed, resultAt + 12, frames);
+    return replay_bytes::Resealed(framed);
+  }
+};
+
 // --verify plays a replay with no window and no sound and tells by its status whether it reaches
-// the result the file records.
+// the result the file records: every part of the result counts; a file that is no replay this
+// version plays (damaged, later, longer than two hours, a number out of range, answers that
+// cannot be unpacked) is refused, by --verify and --replay alike, before anything plays.
 TEST_F(TerminalTest, VerifyTellsARecordedResultFromAnotherAndFromNoReplay) {
   const fs::path kept = fs::path(ZIRKULON_SOURCE_DIR) / "tests/replays/long-game-1.zrp";
-  std::string bytes = FileBytes(kept);
-  ASSERT_GT(bytes.size(), 60u);
-  // One more point in the recorded score, the checksum made right again: a forged result.
-  std::string forged = bytes;
-  const std::size_t scoreAt = 8 + 4 + 1 + static_cast<unsigned char>(bytes[12]);
-  forged[scoreAt] = static_cast<char>(forged[scoreAt] + 1);
-  const std::size_t body = forged.size() - 4;
-  const auto crc = static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(forged.data()), static_cast<uInt>(body)));
-  for (int i = 0; i < 4; ++i) forged[body + i] = static_cast<char>(crc >> (8 * i));
-  const fs::path forgedFile = S().Folder() / "forged.zrp", cutFile = S().Folder() / "cut.zrp";
-  std::ofstream(forgedFile, std::ios::binary) << forged;
-  std::ofstream(cutFile, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  const KeptGame game;
+  ASSERT_GT(game.bytes.size(), 60u);
+  std::string later = game.bytes, turned = game.bytes, unpackable = game.bytes;
+  later[8] = 3;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::memcpy(&turned[game.rotationAt], &nan, 4);
+  unpackable[unpackable.size() - 8] ^= 0x40;  // in the answers' own checksum
+  const std::map<std::string, std::string> files = {
+      {"score.zrp", game.Forged(0)},
+      {"run.zrp", game.Forged(1)},
+      {"rounds.zrp", game.Forged(2)},
+      {"cut.zrp", game.bytes.substr(0, game.bytes.size() / 2)},
+      {"later.zrp", replay_bytes::Resealed(later)},
+      {"two-hours.zrp", game.WithFrames(kMaxReplayFrames)},
+      {"too-long.zrp", game.WithFrames(kMaxReplayFrames + 1)},
+      {"short.zrp", game.WithFrames(1000)},
+      {"turned.zrp", replay_bytes::Resealed(turned)},
+      {"unpackable.zrp", replay_bytes::Resealed(unpackable)},
+  };
+  for (const auto& [name, bytes] : files)
+    std::ofstream(S().Folder() / name, std::ios::binary) << bytes;
 
   struct Case {
-    fs::path file;
+    std::string option, file;
     int status;
     std::string output, errors;  // what each stream holds somewhere
   };
+  const std::string records = "the replay records score";
   const Case cases[] = {
-      {kept, 0, "(as recorded)", ""},
-      {forgedFile, 1, "the replay records score", ""},
-      {cutFile, 2, "", "damaged or cut short"},
-      {S().Folder() / "missing.zrp", 2, "", "cannot open"},
+      {"--verify", kept.string(), 0, "(as recorded)", ""},
+      {"--verify", "score.zrp", 1, records, ""},
+      {"--verify", "run.zrp", 1, records, ""},
+      {"--verify", "rounds.zrp", 1, records, ""},
+      {"--verify", "two-hours.zrp", 0, "(as recorded)", ""},
+      {"--verify", "short.zrp", 1, "did not play as recorded", ""},
+      {"--verify", "cut.zrp", 2, "", "damaged or cut short"},
+      {"--verify", "missing.zrp", 2, "", "cannot open"},
+      {"--verify", "later.zrp", 2, "", "later version"},
+      {"--verify", "too-long.zrp", 2, "", "longer than two hours"},
+      {"--verify", "turned.zrp", 2, "", "damaged"},
+      {"--verify", "unpackable.zrp", 2, "", "damaged"},
+      {"--replay", "too-long.zrp", 2, "", "longer than two hours"},
+      {"--replay", "unpackable.zrp", 2, "", "damaged"},
+      {"--replay", "turned.zrp", 2, "", "damaged"},
   };
   const fs::path sound = S().Folder() / "sound.raw";
   S().SetProgramEnv("SDL_AUDIODRIVER", "disk");
   S().SetProgramEnv("SDL_DISKAUDIOFILE", sound.string());
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file.filename().string());
-    S().StartProgram({"--verify", c.file.string()});
+    SCOPED_TRACE(c.option + " " + c.file);
+    S().StartProgram({c.option, (S().Folder() / c.file).string()});
     EXPECT_EQ(S().WaitExit(kReactLimit), c.status);
     const std::string output = S().ProgramOutput(), errors = S().ProgramErrors();
     if (c.output.empty()) {
@@ -115,6 +162,26 @@ TEST_F(TerminalTest, VerifyTellsARecordedResultFromAnotherAndFromNoReplay) {
     std::error_code ignored;
     fs::remove(S().Folder() / "program.log", ignored);
     fs::remove(S().Folder() / "program-errors.log", ignored);
+  }
+}
+
+// A result that never reached its reader is lost: --verify says so on the standard error and
+// ends with 2, as for a file it cannot read, whatever the result.
+TEST_F(TerminalTest, VerifyWhoseResultCannotBeWrittenFails) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const KeptGame game;
+  std::ofstream(S().Folder() / "score.zrp", std::ios::binary) << game.Forged(0);
+  const fs::path errors = S().Folder() / "errors.log";
+  for (const fs::path& file : {fs::path(ZIRKULON_SOURCE_DIR) / "tests/replays/long-game-1.zrp",
+                               S().Folder() / "score.zrp"}) {
+    SCOPED_TRACE(file.filename().string());
+    ChildProcess program({ZIRKULON_PROGRAM, "--verify", file.string()},
+                         {{{"SDL_AUDIODRIVER", "dummy"}}, "/dev/full", -1, errors.string()});
+    const auto status = program.WaitExit(kReactLimit);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(ExitStatus(*status), 2);
+    EXPECT_EQ(FileBytes(errors), "zirkulon: cannot write to the standard output\n");
+    fs::remove(errors);
   }
 }
 

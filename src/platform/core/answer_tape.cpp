@@ -29,6 +29,35 @@ void AppendNumber(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
   bytes.push_back(static_cast<std::uint8_t>(value));
 }
 
+// The number at `position`, which moves past it; false when the bytes end first or it is longer
+// than five bytes.
+bool ReadNumberAt(const std::vector<std::uint8_t>& bytes, std::size_t& position,
+                  std::uint32_t& value) {
+  value = 0;
+  for (int shift = 0; shift < 35; shift += 7) {
+    if (position == bytes.size()) return false;
+    const std::uint8_t byte = bytes[position++];
+    value |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
+    if (!(byte & 0x80)) return true;
+  }
+  return false;
+}
+
+// Whether the bytes hold exactly `total` answers, every number whole: the count of expected
+// answers first, then each written answer with the count after it.
+bool HoldsAnswers(const std::vector<std::uint8_t>& bytes, std::uint32_t total) {
+  std::size_t position = 0;
+  std::uint32_t expected = 0, difference = 0;
+  if (!ReadNumberAt(bytes, position, expected)) return false;
+  std::uint64_t answers = expected;
+  while (answers <= total && position < bytes.size()) {
+    if (!ReadNumberAt(bytes, position, difference) || !ReadNumberAt(bytes, position, expected))
+      return false;
+    answers += 1 + static_cast<std::uint64_t>(expected);
+  }
+  return answers == total && position == bytes.size();
+}
+
 }  // namespace
 
 int& AnswerTape::Expected(Question question, int key) {
@@ -54,14 +83,7 @@ void AnswerTape::WriteNumber(std::uint32_t value) {
 }
 
 bool AnswerTape::ReadNumber(std::uint32_t& value) {
-  value = 0;
-  for (int shift = 0; shift < 35; shift += 7) {
-    if (position_ == bytes_.size()) return false;
-    const std::uint8_t byte = bytes_[position_++];
-    value |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
-    if (!(byte & 0x80)) return true;
-  }
-  return false;
+  return ReadNumberAt(bytes_, position_, value);
 }
 
 void AnswerTape::Record(Question question, int key, int answer) {
@@ -110,7 +132,9 @@ bool AnswerTape::Unpack(const std::string& packed) {
   const int status =
       uncompress(bytes_.data(), &unpackedSize, reinterpret_cast<const Bytef*>(packed.data() + 8),
                  packed.size() - 8);
-  if (status != Z_OK || unpackedSize != size || !ReadNumber(expectedLeft_)) {
+  // Checked through once here, so that a tape taken is played to its end or ended by the game.
+  if (status != Z_OK || unpackedSize != size || !HoldsAnswers(bytes_, total) ||
+      !ReadNumber(expectedLeft_)) {
     *this = AnswerTape{};
     return false;
   }

@@ -31,8 +31,11 @@ class AnswerTape {
   // The tape so far, deflated; the recording may go on.
   std::string Packed() const;
 
-  // Playback from Packed's bytes; false when they are no tape.
+  // Playback from Packed's bytes; false when they are no tape, or do not hold exactly the answers
+  // they count.
   bool Unpack(const std::string& packed);
+  // Playback: the answers the tape holds.
+  std::uint32_t Total() const { return total_; }
   // The next answer for the question; false when the tape has run out.
   bool Next(Question question, int key, int& answer);
   // Every answer was taken, no more.
