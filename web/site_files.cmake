@@ -2,7 +2,8 @@
 # link them (site.cmake) and for the service worker that keeps them (fingerprint.cmake).
 
 # The page, its style and scripts and the manifest, copied from this folder.
-set(PAGE_FILES index.html page.css page.js page_keys.js page_replays.js manifest.webmanifest)
+set(PAGE_FILES index.html page.css page.js page_folder.js page_keys.js page_replays.js
+    manifest.webmanifest)
 # The program, linked.
 set(PROGRAM_FILES zirkulon.js zirkulon.wasm)
 # What the title needs first, packed into the data package with the script that hands it to a run;
