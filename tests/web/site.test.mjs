@@ -69,16 +69,16 @@ describe("the site's build after a change of assets alone", () => {
   // sw.js. The packer names each package anew, so its script changes with the package.
   const kPackage = ["zirkulon.data", "zirkulon.data.js"];
   const kCases = [
-    ["an image", "gfx/aim.png", kPackage],
-    ["a sound", "fx/hit.ogg", kPackage],
-    ["the instructions", "data/instructions.txt", kPackage],
-    ["a new image", "gfx/new.png", kPackage],
-    ["the music", "music/music.ogg", ["music/music.ogg"]],
-    ["the app's icon", "web/icon-512.png", ["icon-512.png"]],
-    ["the window's icon, packed and served", "icon2.ico", ["zirkulon.ico", ...kPackage]],
+    ["an image changed", "gfx/aim.png", kPackage],
+    ["a sound changed", "fx/hit.ogg", kPackage],
+    ["the instructions changed", "data/instructions.txt", kPackage],
+    ["an image added", "gfx/new.png", kPackage],
+    ["the music changed", "music/music.ogg", ["music/music.ogg"]],
+    ["the app's icon changed", "web/icon-512.png", ["icon-512.png"]],
+    ["the window's icon changed, packed and served", "icon2.ico", ["zirkulon.ico", ...kPackage]],
   ];
   for (const [what, asset, changed] of kCases) {
-    it(`ships ${what} changed, and a service worker that knows it`, () => {
+    it(`ships ${what}, and a service worker that names it`, () => {
       const before = sums(site);
       const fingerprint = serviceWorkerList(site).build;
       appendFileSync(join(assets, asset), `changed ${asset}`);
