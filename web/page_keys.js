@@ -283,10 +283,8 @@ window.ZirkulonKeys = (() => {
   // last frames before a pause as well as the pause, so the page passes it over and goes by what
   // the program asks from now on: P is pressed at the next look that sees a game in play.
   document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState !== "hidden" || !program || typeof program.takeAskedInput !== "function") {
-      return;
-    }
-    program.takeAskedInput();
+    if (document.visibilityState !== "hidden" || !program) return;
+    if (program.takeAskedInput) program.takeAskedInput();
     pauseIfPlaying = true;
   });
 
