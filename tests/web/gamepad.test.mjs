@@ -73,7 +73,8 @@ describe("the site with a gamepad", () => {
   it("switches the title's page with Y, starts a game with Start, aims with the sticks, fires with A and enters a name with the d-pad",
     async () => {
       await s.play("Windowed");
-      assert.ok(await s.waitForFrame((f) => hallOfFameProblems(f, kSeeded).length === 0),
+      // The first run compiles the program, which takes long on a busy machine.
+      assert.ok(await s.waitForFrame((f) => hallOfFameProblems(f, kSeeded).length === 0, 120000),
         "the title with the stored table");
       // The page follows the title's page, which no key of its own switched: the replays' bar
       // stands below the hall of fame only.
