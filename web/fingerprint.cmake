@@ -1,9 +1,7 @@
 # Writes the site's service worker, sw.js, from its template: the site's files with the SHA-256 of
 # each, and the build's fingerprint made of them all.
 #   cmake -DSITE_DIR=<site> -DTEMPLATE=<service_worker.js> -P fingerprint.cmake
-set(SITE_FILES index.html page.css page.js page_keys.js page_replays.js manifest.webmanifest zirkulon.js
-    zirkulon.wasm zirkulon.data zirkulon.ico icon-192.png icon-512.png
-    music/music.ogg music/tacky_background_music.ogg)
+include(${CMAKE_CURRENT_LIST_DIR}/site_files.cmake)
 set(entries "")
 set(sums "")
 foreach(file ${SITE_FILES})

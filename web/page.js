@@ -119,18 +119,19 @@
   }
 
   // Everything a run needs, fetched once: the program's code, compiled while it arrives, and its
-  // data as bytes.
+  // data as bytes with the script that hands them to a run.
   const wasm = download("wasm", "zirkulon.wasm");
   const data = download("data", "zirkulon.data").then((answer) => answer.arrayBuffer());
   const ready = Promise.all([
     loadScript("zirkulon.js"),
+    loadScript("zirkulon.data.js"),
     // The type is the code's own, whatever the host calls it.
     wasm.then((answer) => {
       const code = new Response(answer.body, { headers: { "Content-Type": "application/wasm" } });
       return WebAssembly.compileStreaming(code);
     }),
     data,
-  ]).then(([, code, bytes]) => ({ code, data: bytes }));
+  ]).then(([, , code, bytes]) => ({ code, data: bytes }));
   ready.catch((error) => {
     dialog.hidden = true;
     loading.hidden = true;
@@ -321,6 +322,7 @@
     program = config;
     keys.start(config);
     replays.start(config);
+    window.zirkulonDataPackage(config);
     const started = await window.createZirkulon(config);
     if (run) run = started;
   }

@@ -40,6 +40,8 @@ window.ZirkulonKeys = (() => {
   // Entries of the program's table of what it asked about: typed characters, the mouse, keys.
   const kAskedCharacters = 0;
   const kAskedMouse = 1;
+  // The title asks for the replays' keys, 0 the first, only while it shows the hall of fame.
+  const kAskedReplayKey = 48;
   const kLookEvery = 100;  // ms; a screen asks for its keys every frame
   const kMaxNameLetters = 8;
 
@@ -48,7 +50,9 @@ window.ZirkulonKeys = (() => {
   let screen = "none";     // what the keys asked last say the program shows
   let touchInUse = false;
   let finger = null;       // the touch that is the mouse
-  let instructionsShown = false;  // the title's page, as switched by Space in this run
+  let instructionsShown = false;  // the title's page
+  let spaceSeenLooks = 0;  // looks to come that may have begun before a Space the page saw
+  let pauseIfPlaying = false;  // the page was hidden: a game in play is to be paused
   let typed = "";          // the letters of the name field the game has been given
   const listeners = { layout: () => {} };
 
@@ -107,9 +111,21 @@ window.ZirkulonKeys = (() => {
   function look() {
     if (!program || typeof program.takeAskedInput !== "function") return;
     const was = screen;
+    const asked = program.takeAskedInput();
     // A program that asked nothing since the last look is busy or waiting: its screen is the same.
-    screen = screenOf(program.takeAskedInput());
-    if (screen === "none") screen = was;
+    const seen = screenOf(asked);
+    screen = seen === "none" ? was : seen;
+    // The title's page follows what the title asks, also when a controller switched it, once the
+    // looks that may hold frames from before a Space the page saw itself are past.
+    if (spaceSeenLooks > 0) {
+      --spaceSeenLooks;
+    } else if (seen === "title" || seen === "question") {
+      instructionsShown = asked[kAskedReplayKey] === 0;
+    }
+    if (pauseIfPlaying && seen !== "none") {
+      pauseIfPlaying = false;
+      if (seen === "play") press("KeyP");
+    }
     if (screen !== was) {
       if (screen === "name") {
         nameField.value = "";
@@ -149,8 +165,7 @@ window.ZirkulonKeys = (() => {
     const row = Math.floor((y - kFameRowsTop) / kFameRowHeight);
     if (x < kFameRowsLeft || x >= kFameRowsRight || row < 0 || row >= kFameRows) return null;
     // A row without a replay is no place of its own: the tap goes on as anywhere on the title.
-    const file = program.gameFile && program.gameFile(`replay-${row + 1}.zrp`);
-    return file ? `Digit${row + 1}` : null;
+    return window.ZirkulonFolder.rowHasReplay(program, row + 1) ? `Digit${row + 1}` : null;
   }
 
   function tapped(touch) {
@@ -218,6 +233,7 @@ window.ZirkulonKeys = (() => {
   window.addEventListener("keydown", (event) => {
     if (event.code === "Space" && !event.repeat && ["title", "question", "name"].includes(screen)) {
       instructionsShown = !instructionsShown;
+      spaceSeenLooks = 2;
       show();
     }
   });
@@ -263,11 +279,13 @@ window.ZirkulonKeys = (() => {
   // A hidden page ------------------------------------------------------------------------------
 
   // The game's clock goes on in a hidden page: a game in play pauses as P pauses it, and stays
-  // paused when the page comes back.
+  // paused when the page comes back. What the program asked since the last look may hold a game's
+  // last frames before a pause as well as the pause, so the page passes it over and goes by what
+  // the program asks from now on: P is pressed at the next look that sees a game in play.
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState !== "hidden" || !program) return;
-    look();
-    if (screen === "play") press("KeyP");
+    if (program.takeAskedInput) program.takeAskedInput();
+    pauseIfPlaying = true;
   });
 
   return {
@@ -276,6 +294,8 @@ window.ZirkulonKeys = (() => {
       screen = "none";
       finger = null;
       instructionsShown = false;
+      spaceSeenLooks = 0;
+      pauseIfPlaying = false;
       looking = setInterval(look, kLookEvery);
       show();
     },
@@ -283,6 +303,7 @@ window.ZirkulonKeys = (() => {
       clearInterval(looking);
       program = null;
       screen = "none";
+      pauseIfPlaying = false;
       finger = null;
       if (document.activeElement === nameField) nameField.blur();
       show();

@@ -14,8 +14,8 @@ window.ZirkulonReplays = (() => {
   const list = byId("replay-download");
   const chooser = byId("replay-file");
   const keys = window.ZirkulonKeys;
+  const folder = window.ZirkulonFolder;
 
-  const kRows = 7;
   // The program reads no larger replay: a larger file is handed over cut (and refused), so that a
   // huge file dropped by mistake is not read whole into memory.
   const kLargestReplay = 16 * 1024 * 1024;
@@ -27,31 +27,15 @@ window.ZirkulonReplays = (() => {
   let looking = 0;
   let offered = "";    // the replays in the list, as last looked at
 
-  // The names and scores of the table's rows, from the score file (a name, CR LF, then three
-  // little-endian 32-bit numbers a row), or none.
-  function tableRows() {
-    const bytes = program.gameFile("scores.dat");
-    const rows = [];
-    for (let at = 0; bytes && rows.length < kRows;) {
-      const end = bytes.indexOf(10, at);
-      if (end < 0 || end + 13 > bytes.length) break;
-      const name = String.fromCharCode(...bytes.subarray(at, end)).replace(/\r$/, "");
-      const score = new DataView(bytes.buffer, bytes.byteOffset + end + 1, 4).getInt32(0, true);
-      rows.push({ name, score });
-      at = end + 13;
-    }
-    return rows;
-  }
-
   // The replays of the game's folder, by file and with what the list says of them.
   function replays() {
     if (!program.gameFile) return [];
-    const rows = tableRows();
+    const rows = folder.rows(program);
     const found = [];
-    for (let row = 1; row <= kRows; ++row) {
-      const file = `replay-${row}.zrp`;
-      const shown = rows[row - 1] ? `${row}. ${rows[row - 1].name || "?"} (${rows[row - 1].score})` : `Row ${row}`;
-      if (program.gameFile(file)) found.push({ file, label: shown });
+    for (let row = 1; row <= folder.kRows; ++row) {
+      if (!folder.rowHasReplay(program, row, rows)) continue;
+      const { name, result: [score] } = rows[row - 1];
+      found.push({ file: `replay-${row}.zrp`, label: `${row}. ${name || "?"} (${score})` });
     }
     if (program.gameFile("replay-last.zrp")) found.push({ file: "replay-last.zrp", label: "The last game" });
     return found;

@@ -1,17 +1,17 @@
 // The site played with a gamepad alone, in headless Chromium: the page is given a gamepad of the
 // browser's standard layout by standing in for navigator.getGamepads before the program starts.
-// Start starts a game, the sticks aim, A charges and fires, B leaves, and the d-pad enters a
-// name that the browser keeps.
+// Y switches the title's page, Start starts a game, the sticks aim, A charges and fires, B leaves,
+// and the d-pad enters a name that the browser keeps.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 
 import {
   findPicture, hallOfFameProblems, meterMark, pictureFile, ringCover, showsNameEntryPrompt,
 } from "./picture.mjs";
-import { kAssets, scoreFileBytes, Session, sleep } from "./session.mjs";
+import { kAssets, kReactLimit, scoreFileBytes, Session, sleep } from "./session.mjs";
 
 // The standard layout's buttons and axes.
-const kA = 0, kB = 1, kStart = 9, kUp = 12, kRight = 15;
+const kA = 0, kB = 1, kY = 3, kStart = 9, kUp = 12, kRight = 15;
 const kLeftX = 0, kLeftY = 1, kRightY = 3;
 // A table any score reaches, so that leaving a game asks for a name.
 const kSeeded = ["A", "B", "C", "D", "E", "F", "G"].map((name) => [name, 0, 0, 0]);
@@ -70,11 +70,22 @@ describe("the site with a gamepad", () => {
     await s?.stop();
   });
 
-  it("starts a game with Start, aims with the sticks, fires with A and enters a name with the d-pad",
+  it("switches the title's page with Y, starts a game with Start, aims with the sticks, fires with A and enters a name with the d-pad",
     async () => {
       await s.play("Windowed");
-      assert.ok(await s.waitForFrame((f) => hallOfFameProblems(f, kSeeded).length === 0),
+      // The first run compiles the program, which takes long on a busy machine.
+      assert.ok(await s.waitForFrame((f) => hallOfFameProblems(f, kSeeded).length === 0, 120000),
         "the title with the stored table");
+      // The page follows the title's page, which no key of its own switched: the replays' bar
+      // stands below the hall of fame only.
+      const bar = (state) => s.page.waitForSelector(`#replays${state}`, { timeout: kReactLimit });
+      await bar(":not([hidden])");
+      await tap(kY);
+      await bar("[hidden]");
+      assert.ok(await s.waitForFrame((f) => hallOfFameProblems(f, kSeeded).length > 0), "the instructions");
+      await tap(kY);
+      await bar(":not([hidden])");
+      assert.ok(await s.waitForFrame((f) => hallOfFameProblems(f, kSeeded).length === 0), "the table again");
       await tap(kStart);
       assert.ok(await s.waitForFrame(showsRing), "Start starts a game");
 

@@ -332,7 +332,9 @@ function shotPositions(frames, reference, box) {
 
 // What a tap on the picture presses and which keys show, screen by screen, with a stand-in for the
 // program that asks for the keys each screen of the game asks for (the game's own screens are
-// tested in the program's tests) and notes every key and character it is given.
+// tested in the program's tests), keeps files in its folder and notes every key and character it is
+// given. What it asked since the page last looked is window.asked, or first the tables queued in
+// window.pending.
 describe("the page's keys for each screen, on a phone", () => {
   let s;
   let folder;
@@ -341,9 +343,15 @@ describe("the page's keys for each screen, on a phone", () => {
     cpSync(kSite, folder, { recursive: true });
     writeFileSync(join(folder, "zirkulon.js"), `window.createZirkulon = async (module) => {
       window.asked = new Uint8Array(256);
+      window.pending = [];
+      window.files = {};
       window.given = [];
       window.looks = 0;
-      module.takeAskedInput = () => { window.looks += 1; return window.asked.slice(); };
+      module.takeAskedInput = () => {
+        window.looks += 1;
+        return (window.pending.shift() || window.asked).slice();
+      };
+      module.gameFile = (name) => (window.files[name] ? new Uint8Array(window.files[name]) : null);
       for (const type of ["keydown", "keyup", "keypress"]) {
         window.addEventListener(type, (event) => window.given.push(type === "keypress"
           ? String.fromCharCode(event.charCode) : \`\${type}:\${event.code}:\${event.keyCode}\`));
@@ -361,18 +369,22 @@ describe("the page's keys for each screen, on a phone", () => {
     rmSync(folder, { recursive: true, force: true });
   });
 
-  // The keys a screen asks for: 0 the typed characters, 1 the mouse, else key codes.
+  // The keys a screen asks for: 0 the typed characters, 1 the mouse, else key codes. The title
+  // asks for the replays' keys, 0 to 7, while it shows the hall of fame.
   // Each screen: the keys it asks for, what a tap presses, the keys shown and what each presses
   // (the page switch aside).
+  const kReplayKeys = [48, 49, 50, 51, 52, 53, 54, 55];
+  const kTitle = [27, 32, 13, 112, ...kReplayKeys];
+  const kPlay = [27, 80, 1];
   const kScreens = [
-    { screen: "title", asked: [27, 32, 13, 112], tap: "Enter",
+    { screen: "title", asked: kTitle, tap: "Enter",
       keys: ["Instructions", "Reset the hall of fame", "Back to the start"], presses: ["F1", "Escape"] },
-    { screen: "reset question", asked: [27, 32, 13, 112, 89, 78], tap: "Enter",
+    { screen: "reset question", asked: [...kTitle, 89, 78], tap: "Enter",
       keys: ["Instructions", "Yes, reset", "No", "Back to the start"], presses: ["KeyY", "KeyN", "Escape"] },
     { screen: "name entry", asked: [27, 32, 13, 112, 0], tap: null,
       keys: ["Tap to type your name", "Done", "Instructions", "Back to the start"],
       presses: ["Enter", "Escape"] },
-    { screen: "play", asked: [27, 80, 1], tap: null, keys: ["Pause", "Leave"], presses: ["KeyP", "Escape"] },
+    { screen: "play", asked: kPlay, tap: null, keys: ["Pause", "Leave"], presses: ["KeyP", "Escape"] },
     { screen: "pause", asked: [80], tap: null, keys: ["Resume"], presses: ["KeyP"] },
     { screen: "level end", asked: [32, 27], tap: "Space", keys: [], presses: [] },
     { screen: "congratulations", asked: [27, 13], tap: "Enter", keys: [], presses: [] },
@@ -410,11 +422,105 @@ describe("the page's keys for each screen, on a phone", () => {
     });
   }
 
-  it("names the title's other page on its switch, also when Space comes from a keyboard", async () => {
-    await s.page.evaluate(() => {
+  // The stand-in asks for these keys from now on, once the page has looked twice.
+  const ask = async (codes) => {
+    const looks = await s.page.evaluate((asked) => {
       window.asked.fill(0);
-      for (const code of [27, 32, 13, 112]) window.asked[code] = 1;
-    });
+      for (const code of asked) window.asked[code] = 1;
+      return window.looks;
+    }, codes);
+    await s.page.waitForFunction((before) => window.looks > before + 1, {}, looks);
+  };
+  const pressed = async () => (await s.page.evaluate(() => window.given)).filter((key) => key.startsWith("keydown"));
+
+  // A replay file's start: its name, format, the version that recorded it and the result.
+  const replayStart = ([score, longest, rounds], format = 1) => {
+    const bytes = Buffer.alloc(38);
+    bytes.write("ZRKREPLY", 0, "latin1");
+    bytes.writeUInt32LE(format, 8);
+    bytes[12] = 5;
+    bytes.write("1.0.0", 13, "latin1");
+    [score, longest, rounds].forEach((number, i) => bytes.writeInt32LE(number, 18 + 4 * i));
+    return bytes;
+  };
+
+  it("takes a tap on a row for its replay only on the hall of fame and when the file holds the row's result", async () => {
+    const rows = kDefaultFame.map((row) => [...row]);
+    rows[0] = ["ACE", 5000, 12, 2];
+    const result = rows[0].slice(1);
+    const watch = "keydown:Digit1:49";
+    const start = "keydown:Enter:13";
+    // Each case: the file beside row 1, whether the title shows the hall of fame (a controller's Y
+    // switches it with no key the page sees), what a tap on row 1 presses, and whether the page
+    // offers the file to download.
+    const kCases = [
+      ["the row's replay", replayStart(result), true, watch, true],
+      ["the row's replay beside a table cut short, which the game takes for its default one",
+        replayStart(result), true, start, false, rows.slice(0, 6)],
+      ["one of another score, left from an older table", replayStart([4000, 12, 2]), true, start, false],
+      ["one of another longest run", replayStart([5000, 11, 2]), true, start, false],
+      ["one of other rounds", replayStart([5000, 12, 1]), true, start, false],
+      ["one of a later format", replayStart(result, 2), true, start, false],
+      ["no replay", Buffer.from("not a replay at all, though long enough"), true, start, false],
+      ["none", null, true, start, false],
+      ["the row's replay, the instructions shown", replayStart(result), false, start, null],
+    ];
+    for (const [what, file, hallOfFame, tap, offered, table = rows] of kCases) {
+      await s.page.evaluate((scores, replay) => {
+        window.files = { "scores.dat": scores };
+        if (replay) window.files["replay-1.zrp"] = replay;
+      }, [...scoreFileBytes(table)], file && [...file]);
+      await ask(hallOfFame ? kTitle : kTitle.filter((code) => !kReplayKeys.includes(code)));
+      await s.page.evaluate(() => { window.given = []; });
+      await s.tap(100, 223);
+      await sleep(200);
+      assert.deepEqual(await pressed(), [tap], what);
+      if (offered === null) continue;
+      await sleep(300);
+      const options = await s.page.$$eval("#replay-download option[value$='.zrp']",
+        (list) => list.map((option) => option.value));
+      assert.deepEqual(options, offered ? ["replay-1.zrp"] : [], `${what}: offered to download`);
+    }
+  });
+
+  it("pauses a game in play when the page is hidden, and never resumes one paused just before", async () => {
+    // Each case: what the stand-in asks once the page is hidden, and the keys it is given. What it
+    // asked since the page last looked holds the game's frames either way.
+    for (const [what, then, given] of [["in play", kPlay, ["keydown:KeyP:80"]], ["paused", [80], []]]) {
+      await ask(kPlay);
+      await s.page.evaluate((play, asked) => {
+        const table = (codes) => {
+          const marks = new Uint8Array(256);
+          for (const code of codes) marks[code] = 1;
+          return marks;
+        };
+        window.given = [];
+        window.addEventListener("visibilitychange", () => {
+          window.pending = [table(play)];
+          window.asked = table(asked);
+        }, { capture: true, once: true });
+      }, kPlay, then);
+      const other = await s.browser.newPage();
+      await other.bringToFront();
+      await s.page.waitForFunction(() => document.visibilityState === "hidden");
+      await sleep(1000);
+      await s.page.bringToFront();
+      await other.close();
+      await s.page.waitForFunction(() => document.visibilityState === "visible");
+      await sleep(300);
+      assert.deepEqual(await pressed(), given, what);
+    }
+  });
+
+  it("names the title's other page on its switch, also when Space comes from a keyboard", async () => {
+    await s.page.evaluate((codes, replayKeys) => {
+      window.asked.fill(0);
+      for (const code of codes) window.asked[code] = 1;
+      // The title's page switches on Space, and asks for the replays' keys on the hall of fame only.
+      window.addEventListener("keydown", (event) => {
+        if (event.code === "Space") for (const code of replayKeys) window.asked[code] ^= 1;
+      });
+    }, kTitle, kReplayKeys);
     await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
     await s.tapElement("#switch");
     await waitForKeys(s, ["Hall of fame", "Reset the hall of fame", "Back to the start"]);
