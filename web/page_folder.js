@@ -6,7 +6,8 @@
 window.ZirkulonFolder = (() => {
   const kRows = 7;
   const kReplayMagic = "ZRKREPLY";
-  const kReplayFormat = 1;  // the format whose result the page reads
+  // The formats whose result the page reads: the frames that format 2 added follow the result.
+  const kReplayFormats = [1, 2];
 
   const text = (bytes) => String.fromCharCode(...bytes);
 
@@ -34,7 +35,7 @@ window.ZirkulonFolder = (() => {
     if (!bytes || bytes.length < 13 || text(bytes.subarray(0, 8)) !== kReplayMagic) return null;
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     const at = 13 + bytes[12];
-    if (view.getUint32(8, true) !== kReplayFormat || at + 12 > bytes.length) return null;
+    if (!kReplayFormats.includes(view.getUint32(8, true)) || at + 12 > bytes.length) return null;
     return [0, 4, 8].map((offset) => view.getInt32(at + offset, true));
   }
 

@@ -455,12 +455,13 @@ describe("the page's keys for each screen, on a phone", () => {
     // offers the file to download.
     const kCases = [
       ["the row's replay", replayStart(result), true, watch, true],
+      ["the row's replay, of the format that keeps the frames", replayStart(result, 2), true, watch, true],
       ["the row's replay beside a table cut short, which the game takes for its default one",
         replayStart(result), true, start, false, rows.slice(0, 6)],
       ["one of another score, left from an older table", replayStart([4000, 12, 2]), true, start, false],
       ["one of another longest run", replayStart([5000, 11, 2]), true, start, false],
       ["one of other rounds", replayStart([5000, 12, 1]), true, start, false],
-      ["one of a later format", replayStart(result, 2), true, start, false],
+      ["one of a later format", replayStart(result, 3), true, start, false],
       ["no replay", Buffer.from("not a replay at all, though long enough"), true, start, false],
       ["none", null, true, start, false],
       ["the row's replay, the instructions shown", replayStart(result), false, start, null],
