@@ -38,7 +38,7 @@ void AskScreenMode() {
       const int symbols = ButtonSelected(symbolsBox) ? 1 : 0;
       if (symbols != ballSymbols) {
         ballSymbols = symbols;
-        SaveSettings();
+        SaveSymbolsSetting();
       }
       FreeGadget(modeWindow);
       modeWindow = modePanel = 0;
