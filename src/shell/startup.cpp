@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/gui.h"
 #include "platform/system.h"
+#include "shell/music_key.h"
 #include "shell/replay_run.h"
 #include "shell/settings_file.h"
 #include "shell/title_loop.h"
@@ -136,8 +137,9 @@ void LoadGame() {
 
   CreateArrays();
 
-  sndMusic = LoadSound("music\\music.ogg", kLoopSound | kStreamSound);
-  sndFinale = LoadSound("music\\tacky_background_music.ogg", kLoopSound | kStreamSound);
+  sndMusic = LoadSound("music\\music.ogg", kLoopSound | kStreamSound | kMusicSound);
+  sndFinale =
+      LoadSound("music\\tacky_background_music.ogg", kLoopSound | kStreamSound | kMusicSound);
   musicChannel = CueSound(sndMusic);
 
   LoadInstructions();
@@ -179,6 +181,7 @@ void RunZirkulon(const CommandLine& commandLine) {
   SeedRnd(MilliSecs());
 
   LoadGame();
+  StartMusicKey();
 
   SetChannelVolume(musicChannel, 1.0f);
   SetChannelPaused(musicChannel, false);
