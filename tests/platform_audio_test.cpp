@@ -20,6 +20,7 @@
 
 #include "platform/audio.h"
 #include "platform/core/audio_mixer.h"
+#include "platform/core/audio_ogg.h"
 #include "platform/headless/headless.h"
 #include "platform/internal.h"
 #include "platform/system.h"
@@ -113,10 +114,11 @@ std::vector<Event> Log() {
 }
 
 // Mixes a block of stereo frames from the channels.
-std::vector<float> Mix(const std::vector<TChannel>& channels, int rate, std::size_t frames) {
+std::vector<float> Mix(const std::vector<TChannel>& channels, int rate, std::size_t frames,
+                       float musicVolume = 1.0f) {
   std::vector<float> out(2 * frames, 123.0f);  // garbage the mixer must overwrite
   MixLimiter limiter;
-  MixChannels(channels, rate, out.data(), frames, limiter);
+  MixChannels(channels, rate, out.data(), frames, limiter, musicVolume);
   return out;
 }
 
@@ -545,6 +547,46 @@ TEST_F(AudioChannelTest, VolumeIsKeptWithinZeroAndOne) {
   }
 }
 
+// The music's volume reaches the live channels of sounds loaded as music, and no others; it is
+// recorded, kept within 0 and 1, and back at 1 once the audio stops.
+TEST_F(AudioChannelTest, TheMusicVolumeQuietsTheLiveMusicAlone) {
+  // Quiet enough that the limiter leaves their sum alone.
+  const std::string musicPath = PathOf("music.ogg"), effectPath = PathOf("effect.ogg");
+  WriteOgg(musicPath, 1, 22050, Sines(22050, 2205, {0.2f}));
+  WriteOgg(effectPath, 1, 22050, Sines(22050, 1500, {0.2f}));
+  const TSound music = LoadSound(musicPath, kLoopSound | kStreamSound | kMusicSound);
+  const TSound effect = LoadSound(effectPath, kLoopSound);
+  ASSERT_TRUE(music->music);
+  ASSERT_FALSE(effect->music);
+  PlaySound(music);
+  PlaySound(effect);
+  // The same sounds on channels of the test's own, mixed alone: what each contributes.
+  const TChannel musicAlone = MakeChannel(music), effectAlone = MakeChannel(effect);
+  musicAlone->cursor = NewOggCursor(*music);
+  auto live = [](std::size_t frames) {
+    std::vector<float> out(2 * frames);
+    MixLimiter limiter;
+    platform_internal::MixLiveChannels(out.data(), frames, 22050, limiter);
+    return out;
+  };
+  const std::vector<std::pair<float, float>> cases = {{0.0f, 0.0f}, {1.0f, 1.0f},  {0.5f, 0.5f},
+                                                      {1.5f, 1.0f}, {-0.5f, 0.0f}, {NAN, 0.0f}};
+  for (const auto& [asked, kept] : cases) {
+    SCOPED_TRACE(asked);
+    SetMusicVolume(asked);
+    EXPECT_EQ(Log().back(), (Event{"music", "", 0, kept}));
+    const std::vector<float> heard = live(500);
+    const std::vector<float> musicPart = Mix({musicAlone}, 22050, 500, kept);
+    const std::vector<float> effectPart = Mix({effectAlone}, 22050, 500);
+    ASSERT_GT(*std::max_element(effectPart.begin(), effectPart.end()), 0.1f) << "an effect";
+    for (std::size_t i = 0; i < heard.size(); ++i)
+      ASSERT_NEAR(heard[i], musicPart[i] + effectPart[i], 1e-6f) << i;
+  }
+  platform_internal::StopAudio();
+  PlaySound(music);
+  EXPECT_NE(live(500), std::vector<float>(1000, 0.0f)) << "the music is heard again";
+}
+
 TEST_F(AudioChannelTest, NullArgumentsDoNothing) {
   EXPECT_EQ(nullptr, PlaySound(nullptr));
   EXPECT_EQ(nullptr, CueSound(nullptr));
@@ -702,6 +744,21 @@ TEST_F(AudioMixerTest, VolumeScalesBothSides) {
                                        -0.25f * volume, 0.5f * volume, -0.25f * volume}))
         << volume;
   }
+}
+
+// Music turned all the way down is not mixed yet goes on, so it is where it would have been when
+// it is turned up again; and a sound that does not loop still ends.
+TEST_F(AudioMixerTest, SilencedMusicGoesOnAndEnds) {
+  std::vector<std::int16_t> ramp;
+  for (int i = 0; i < 16; ++i) ramp.push_back(static_cast<std::int16_t>(i * 1024));
+  const TSound music = MakeSound(ramp, 1, 44100, false);
+  music->music = true;
+  const TChannel channel = MakeChannel(music);
+
+  EXPECT_THAT(Mix({channel}, 44100, 6, 0.0f), ::testing::Each(0.0f));
+  EXPECT_EQ(Mix({channel}, 44100, 1)[0], 6 * 1024 / 32768.0f);
+  Mix({channel}, 44100, 20, 0.0f);
+  EXPECT_FALSE(ChannelPlaying(channel));
 }
 
 TEST_F(AudioMixerTest, PausedChannelsAreSilentAndKeepTheirPlace) {

@@ -1,9 +1,10 @@
 // The game on a touch screen. A finger on the picture is the mouse; a tap where a screen waits for
 // Return or Space presses it, and one on a row of the hall of fame with a replay that row's key;
-// the other keys the current screen reads are buttons beside the picture; a name for the hall of
-// fame is typed on the phone's own keyboard. The page learns the current screen from the keys the
-// program asked about lately (Module.takeAskedInput), so the game itself knows nothing of touch.
-// The page also pauses a game when it is hidden.
+// the other keys the current screen reads are buttons beside the picture, and M, which turns the
+// music off and on, is one on every screen but the name's; a name for the hall of fame is typed on
+// the phone's own keyboard. The page learns the current screen from the keys the program asked
+// about lately (Module.takeAskedInput), so the game itself knows nothing of touch. The page also
+// pauses a game when it is hidden.
 "use strict";
 
 window.ZirkulonKeys = (() => {
@@ -26,6 +27,7 @@ window.ZirkulonKeys = (() => {
     KeyP: { key: "p", code: "KeyP", keyCode: 80 },
     KeyY: { key: "y", code: "KeyY", keyCode: 89 },
     KeyN: { key: "n", code: "KeyN", keyCode: 78 },
+    KeyM: { key: "m", code: "KeyM", keyCode: 77 },
   };
   // The hall of fame's rows, watched by the keys 1 to 7: where the title draws them in the game's
   // picture (a line of text 12 pixels apart), the row tapped gives its key.
@@ -102,7 +104,10 @@ window.ZirkulonKeys = (() => {
       bar.hidden = !showBar;
       listeners.layout();
     }
-    for (const button of buttons) button.hidden = !button.dataset.for.split(" ").includes(screen);
+    const shownOn = (button) => (button.dataset.except
+      ? !button.dataset.except.split(" ").includes(screen)
+      : button.dataset.for.split(" ").includes(screen));
+    for (const button of buttons) button.hidden = !shownOn(button);
     nameForm.hidden = screen !== "name";
     pause.textContent = screen === "paused" ? "Resume" : "Pause";
     pageSwitch.textContent = instructionsShown ? "Hall of fame" : "Instructions";

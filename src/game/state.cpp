@@ -54,6 +54,7 @@ int nameLetter = 0;
 
 int fullScreen = 0;
 int ballSymbols = 0;
+int musicOn = 1;
 Gadget modeWindow = 0;
 Gadget modePanel = 0;
 

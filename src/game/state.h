@@ -124,6 +124,8 @@ extern int fullScreen;
 // 1 when every ball carries the symbol of its colour (for players who cannot tell the colours
 // apart); chosen in the start-up dialog and kept in the settings file.
 extern int ballSymbols;
+// 1 while the music plays, 0 once the player has turned it off (M); kept in the settings file.
+extern int musicOn;
 extern Gadget modeWindow;
 extern Gadget modePanel;
 

@@ -27,6 +27,7 @@ namespace {
 
 struct AudioState {
   std::vector<TChannel> live;  // what the mixer sees; guarded by the device lock
+  float musicVolume = 1;       // guarded by the device lock
   int nextChannelId = 1;
   std::vector<TSound> arriving;  // streamed sounds that play while their files arrive
 };
@@ -144,12 +145,17 @@ bool ChangeChannel(const TChannel& channel, Change change) {
   return true;
 }
 
+float VolumeLevel(float volume) {
+  return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 TSound LoadSound(const std::string& path, int flags) {
   auto sound = std::make_shared<SoundData>();
   sound->path = path;
   sound->loop = (flags & kLoopSound) != 0;
+  sound->music = (flags & kMusicSound) != 0;
   std::error_code missing;
   if ((flags & kStreamSound) && openStreamedWhenPlayed &&
       !std::filesystem::exists(PlatformPath(path), missing)) {
@@ -177,7 +183,7 @@ TChannel CueSound(const TSound& sound) {
 }
 
 void SetChannelVolume(const TChannel& channel, float volume) {
-  const float level = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  const float level = VolumeLevel(volume);
   if (ChangeChannel(channel, [level](ChannelData& c) { c.volume = level; }))
     Record("volume", channel->sound->path, channel->id, level);
 }
@@ -190,6 +196,16 @@ void SetChannelPaused(const TChannel& channel, bool paused) {
 void StopChannel(const TChannel& channel) {
   if (ChangeChannel(channel, [](ChannelData& c) { c.ended = true; }))
     Record("stop", channel->sound->path, channel->id, 0);
+}
+
+void SetMusicVolume(float volume) {
+  const float level = VolumeLevel(volume);
+  CatchUp();
+  {
+    DeviceLock lock;
+    State().musicVolume = level;
+  }
+  Record("music", "", 0, level);
 }
 
 // A paused or cued channel still counts as playing: it has not ended.
@@ -213,6 +229,7 @@ void StopAudio() {
     DeviceLock lock;
     for (const TChannel& channel : state.live) channel->ended = true;
     channels.swap(state.live);
+    state.musicVolume = 1;
   }
   backend->closeAudio();
   state.nextChannelId = 1;
@@ -227,7 +244,7 @@ void TakeArrivedSoundData() {
 }
 
 void MixLiveChannels(float* stereo, std::size_t frames, int rate, MixLimiter& limiter) {
-  MixChannels(State().live, rate, stereo, frames, limiter);
+  MixChannels(State().live, rate, stereo, frames, limiter, State().musicVolume);
 }
 
 void AdvanceLiveChannels(std::uint64_t frames, int rate) {

@@ -9,6 +9,8 @@ constexpr int kLoopSound = 1;
 // Kept compressed and decoded while it plays, for long music: no decoding at load time and a
 // fraction of the memory.
 constexpr int kStreamSound = 2;
+// Music rather than an effect: its channels follow the music's volume (SetMusicVolume).
+constexpr int kMusicSound = 4;
 
 struct SoundData;
 using TSound = std::shared_ptr<SoundData>;
@@ -29,3 +31,6 @@ void SetChannelVolume(const TChannel& channel, float volume);
 void SetChannelPaused(const TChannel& channel, bool paused);
 void StopChannel(const TChannel& channel);
 bool ChannelPlaying(const TChannel& channel);
+// The volume of every channel of music on top of its own (0 to 1; 1 at the start), so the player
+// can quiet the music and keep the effects. Music at 0 goes on silently, costing no decoding.
+void SetMusicVolume(float volume);

@@ -18,6 +18,7 @@ using platform_internal::backend;
 namespace {
 
 int flips = 0;
+void (*flipPass)() = nullptr;
 
 const DrawState kFreshState = {255, 255, 255, 1.0f, kMaskBlend, 1.0f, 1.0f, 0.0f};
 DrawState state = kFreshState;
@@ -45,7 +46,12 @@ void Flip() {
   if (!backend->screenOpen()) return;
   ++flips;
   platform_internal::TakeArrivedSoundData();
+  if (flipPass) flipPass();
   if (platform_internal::PlaybackFlip()) backend->flip();
+}
+
+void SetFlipPass(void (*pass)()) {
+  flipPass = pass;
 }
 
 void SetColor(int red, int green, int blue) {
@@ -157,6 +163,7 @@ namespace platform_internal {
 void CloseGraphics() {
   backend->closeScreen();
   flips = 0;
+  flipPass = nullptr;
   state = kFreshState;
   maskRed = maskGreen = maskBlue = 0;
   midHandles = false;

@@ -13,6 +13,7 @@ constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 constexpr int kKeyF1 = 112;
+constexpr int kKeyM = 77;
 constexpr int kKeyN = 78;
 constexpr int kKeyP = 80;
 constexpr int kKeyY = 89;

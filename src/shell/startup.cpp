@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/gui.h"
 #include "platform/system.h"
+#include "shell/music_key.h"
 #include "shell/replay_run.h"
 #include "shell/settings_file.h"
 #include "shell/title_loop.h"
@@ -38,7 +39,7 @@ void AskScreenMode() {
       const int symbols = ButtonSelected(symbolsBox) ? 1 : 0;
       if (symbols != ballSymbols) {
         ballSymbols = symbols;
-        SaveSettings();
+        SaveSymbolsSetting();
       }
       FreeGadget(modeWindow);
       modeWindow = modePanel = 0;
@@ -137,8 +138,9 @@ void LoadGame() {
 
   CreateArrays();
 
-  sndMusic = LoadSound("music\\music.ogg", kLoopSound | kStreamSound);
-  sndFinale = LoadSound("music\\tacky_background_music.ogg", kLoopSound | kStreamSound);
+  sndMusic = LoadSound("music\\music.ogg", kLoopSound | kStreamSound | kMusicSound);
+  sndFinale =
+      LoadSound("music\\tacky_background_music.ogg", kLoopSound | kStreamSound | kMusicSound);
   musicChannel = CueSound(sndMusic);
 
   LoadInstructions();
@@ -180,6 +182,7 @@ void RunZirkulon(const CommandLine& commandLine) {
   SeedRnd(MilliSecs());
 
   LoadGame();
+  StartMusicKey();
 
   SetChannelVolume(musicChannel, 1.0f);
   SetChannelPaused(musicChannel, false);

@@ -13,6 +13,7 @@ class SettingsFileNowhereTest : public TempFolderTest {
  protected:
   void TearDown() override {
     ballSymbols = 0;
+    musicOn = 1;
     TempFolderTest::TearDown();
   }
   SavedEnv env_{"XDG_DATA_HOME", "HOME"};
@@ -24,10 +25,14 @@ TEST_F(SettingsFileNowhereTest, WithoutAnApplicationDataFolderGivesTheDefaultAnd
   EXPECT_EQ(SettingsFilePath(), "");
   InFolder inDir(dir_);
   ballSymbols = 7;
+  musicOn = 7;
   LoadSettings();
   EXPECT_EQ(ballSymbols, 0);
+  EXPECT_EQ(musicOn, 1);
   ballSymbols = 1;
-  SaveSettings();  // nowhere to go, and no harm
+  musicOn = 0;
+  SaveSymbolsSetting();  // nowhere to go, and no harm
+  SaveMusicSetting();
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 

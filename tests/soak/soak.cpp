@@ -258,6 +258,11 @@ class Soak {
       headless::PressKey(kKeyP);
       result_.pauses += 1;
     }
+    // The music off or on, or an M of a name: never part of a game's replay.
+    if (Chance(0.002)) {
+      headless::PressKey(kKeyM);
+      headless::TypeText("m");
+    }
   }
 
   void WhilePaused() {

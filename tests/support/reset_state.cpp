@@ -26,6 +26,7 @@ void ResetAllState() {
   showInstructions = resetAsked = enteringName = nameLength = nameLetter = 0;
   playerName.clear();
   fullScreen = ballSymbols = 0;
+  musicOn = 1;
   modeWindow = modePanel = 0;
   imgTitle = imgRoundBack = imgPanelBack = imgSpeedMeter = imgAim = imgFont = imgBall = imgBullet =
       imgExplosion = imgSymbols = nullptr;

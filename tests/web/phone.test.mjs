@@ -1,8 +1,9 @@
 // The browser site on an emulated phone (a touch screen, device pixel ratio 2 or 3, landscape and
-// upright; the picture is read where it shows at one device pixel a game pixel, upright): taps for Play, the title and the screens that wait for a key, a finger for aiming and
-// firing, the on-screen keys beside or below the picture, a pause when the page is hidden, a name
-// typed as an Android keyboard sends it, the site installable and playable offline, and a new
-// build taken whole.
+// upright; the picture is read where it shows at one device pixel a game pixel, upright): taps
+// for Play, the title and the screens that wait for a key, a finger for aiming and firing, the
+// on-screen keys beside or below the picture, the music turned off and on by its key, a pause
+// when the page is hidden, a name typed as an Android keyboard sends it, the site installable and
+// playable offline, and a new build taken whole.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -13,7 +14,7 @@ import { after, before, describe, it } from "node:test";
 import { findPicture, hallOfFameProblems, kDefaultFame, meterMark, pictureFile, ringChanged, ringCover,
   showsNameEntryPrompt } from "./picture.mjs";
 import { serve } from "./serve.mjs";
-import { kAssets, kReactLimit, kSite, scoreFileBytes, Session, sleep } from "./session.mjs";
+import { kAssets, kReactLimit, kSettingsFile, kSite, scoreFileBytes, Session, sleep } from "./session.mjs";
 
 const aimingCross = pictureFile(`${kAssets}gfx/aim.png`);
 const kLandscape = [740, 320, 3];
@@ -92,13 +93,42 @@ describe("the site on a phone", () => {
   it("starts a game by a tap on Play and one on the title, the keys of each beside the picture", async () => {
     await s.tapElement("#play");
     assert.ok(await s.waitForFrame(showsTitle(kDefaultFame)), "the title screen");
-    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
+    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Music on/off", "Back to the start"]);
     await assertKeysBesidePicture(s);
     await s.tap(320, 240);
     assert.ok(await s.waitForFrame(showsRing), "a game");
-    await waitForKeys(s, ["Pause", "Leave"]);
+    await waitForKeys(s, ["Pause", "Leave", "Music on/off"]);
     await assertKeysBesidePicture(s);
     await s.tapElement("xpath/.//button[text()='Leave']");
+    await s.tapElement("xpath/.//button[text()='Back to the start']");
+    await s.page.waitForSelector("#dialog:not([hidden])", { timeout: kReactLimit });
+  });
+
+  it("turns the music off and on by its key, silent meanwhile, and keeps the choice", async () => {
+    await s.tapElement("#play");
+    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Music on/off", "Back to the start"]);
+    const stored = async (line) => {
+      const deadline = performance.now() + kReactLimit;
+      while (performance.now() < deadline) {
+        if (line.test((await s.storedFile(kSettingsFile))?.toString("latin1") ?? "")) return true;
+        await sleep(100);
+      }
+      return false;
+    };
+    // The loudest sample the game gives the browser in a while, after what it gave before.
+    const peak = async () => {
+      await sleep(500);
+      await s.page.evaluate(() => { window.soundPeak = 0; });
+      await sleep(1500);
+      return s.page.evaluate(() => window.soundPeak);
+    };
+    assert.ok(await peak() > 0.01, "the music plays");
+    await s.tapElement("#music");
+    assert.ok(await stored(/^music=off\r?$/m), "the game's settings file");
+    assert.equal(await peak(), 0, "silent");
+    await s.tapElement("#music");
+    assert.ok(await stored(/^music=on\r?$/m), "on again in the file");
+    assert.ok(await peak() > 0.01, "the music plays again");
     await s.tapElement("xpath/.//button[text()='Back to the start']");
     await s.page.waitForSelector("#dialog:not([hidden])", { timeout: kReactLimit });
   });
@@ -107,14 +137,14 @@ describe("the site on a phone", () => {
     await s.phone(...kUpright);
     await s.open();
     await s.tapElement("#play");
-    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
+    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Music on/off", "Back to the start"]);
     const picture = await s.canvasBox();
     assert.deepEqual([picture.x, picture.width], [0, 320], "the picture fills the width");
     for (const key of await shownKeys(s)) assert.ok(key.y >= picture.y + picture.height, `${key.text} below`);
     await assertKeysBesidePicture(s);
     await s.tap(320, 240);
     assert.ok(await s.waitForFrame(showsRing), "a game, its picture read at one device pixel each");
-    await waitForKeys(s, ["Pause", "Leave"]);
+    await waitForKeys(s, ["Pause", "Leave", "Music on/off"]);
     await assertKeysBesidePicture(s);
   });
 
@@ -155,10 +185,10 @@ describe("the site on a phone", () => {
 
   it("pauses and resumes by its button, and leaves the game by Leave", async () => {
     await s.tapElement("#pause");
-    await waitForKeys(s, ["Resume"]);
+    await waitForKeys(s, ["Resume", "Music on/off"]);
     assert.equal(await ringTurns(), false, "paused");
     await s.tapElement("#pause");
-    await waitForKeys(s, ["Pause", "Leave"]);
+    await waitForKeys(s, ["Pause", "Leave", "Music on/off"]);
     assert.equal(await ringTurns(), true, "going again");
     await s.tapElement("xpath/.//button[text()='Leave']");
     assert.ok(await s.waitForFrame(showsTitle(kDefaultFame)), "back on the title");
@@ -167,7 +197,7 @@ describe("the site on a phone", () => {
   it("pauses a game when the page is hidden, and keeps it paused when the page comes back", async () => {
     await s.tap(320, 240);
     assert.ok(await s.waitForFrame(showsRing), "a game");
-    await waitForKeys(s, ["Pause", "Leave"]);
+    await waitForKeys(s, ["Pause", "Leave", "Music on/off"]);
     const other = await s.browser.newPage();
     await other.bringToFront();
     await s.page.waitForFunction(() => document.visibilityState === "hidden");
@@ -175,7 +205,7 @@ describe("the site on a phone", () => {
     await s.page.bringToFront();
     await other.close();
     await s.page.waitForFunction(() => document.visibilityState === "visible");
-    await waitForKeys(s, ["Resume"]);
+    await waitForKeys(s, ["Resume", "Music on/off"]);
     assert.equal(await ringTurns(), false, "still paused");
     await s.tapElement("#pause");
     assert.equal(await ringTurns(), true, "resumed by the button");
@@ -217,7 +247,7 @@ describe("the site on a phone", () => {
     assert.ok(typed, "WEB in the table while it is typed");
     await s.page.keyboard.press("Enter");
     await s.page.waitForFunction(() => document.activeElement?.id !== "name");
-    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
+    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Music on/off", "Back to the start"]);
     await s.open();
     const kept = await s.waitForStoredFame((rows) => rows.some((row) => row[0] === "WEB"));
     assert.ok(kept, "kept after a reload");
@@ -247,7 +277,7 @@ describe("the site on a phone", () => {
     try {
       await s.open();
       await s.tapElement("#play");
-      await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
+      await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Music on/off", "Back to the start"]);
       await s.tap(320, 240);
       assert.ok(await s.waitForFrame(showsRing), "a game");
       assert.ok(answers.length >= 8, "the site's files were asked for");
@@ -378,18 +408,21 @@ describe("the page's keys for each screen, on a phone", () => {
   const kPlay = [27, 80, 1];
   const kScreens = [
     { screen: "title", asked: kTitle, tap: "Enter",
-      keys: ["Instructions", "Reset the hall of fame", "Back to the start"], presses: ["F1", "Escape"] },
+      keys: ["Instructions", "Reset the hall of fame", "Music on/off", "Back to the start"],
+      presses: ["F1", "KeyM", "Escape"] },
     { screen: "reset question", asked: [...kTitle, 89, 78], tap: "Enter",
-      keys: ["Instructions", "Yes, reset", "No", "Back to the start"], presses: ["KeyY", "KeyN", "Escape"] },
+      keys: ["Instructions", "Yes, reset", "No", "Music on/off", "Back to the start"],
+      presses: ["KeyY", "KeyN", "KeyM", "Escape"] },
     { screen: "name entry", asked: [27, 32, 13, 112, 0], tap: null,
       keys: ["Tap to type your name", "Done", "Instructions", "Back to the start"],
       presses: ["Enter", "Escape"] },
-    { screen: "play", asked: kPlay, tap: null, keys: ["Pause", "Leave"], presses: ["KeyP", "Escape"] },
-    { screen: "pause", asked: [80], tap: null, keys: ["Resume"], presses: ["KeyP"] },
-    { screen: "level end", asked: [32, 27], tap: "Space", keys: [], presses: [] },
-    { screen: "congratulations", asked: [27, 13], tap: "Enter", keys: [], presses: [] },
+    { screen: "play", asked: kPlay, tap: null, keys: ["Pause", "Leave", "Music on/off"],
+      presses: ["KeyP", "Escape", "KeyM"] },
+    { screen: "pause", asked: [80], tap: null, keys: ["Resume", "Music on/off"], presses: ["KeyP", "KeyM"] },
+    { screen: "level end", asked: [32, 27], tap: "Space", keys: ["Music on/off"], presses: ["KeyM"] },
+    { screen: "congratulations", asked: [27, 13], tap: "Enter", keys: ["Music on/off"], presses: ["KeyM"] },
   ];
-  const kCodes = { Enter: 13, Space: 32, Escape: 27, F1: 112, KeyP: 80, KeyY: 89, KeyN: 78 };
+  const kCodes = { Enter: 13, Space: 32, Escape: 27, F1: 112, KeyP: 80, KeyY: 89, KeyN: 78, KeyM: 77 };
   for (const { screen, asked, tap, keys, presses } of kScreens) {
     it(`on the ${screen}, a tap presses ${tap || "no key"} and the keys are ${keys.join(", ") || "none"}`, async () => {
       const looks = await s.page.evaluate((codes) => {
@@ -522,11 +555,11 @@ describe("the page's keys for each screen, on a phone", () => {
         if (event.code === "Space") for (const code of replayKeys) window.asked[code] ^= 1;
       });
     }, kTitle, kReplayKeys);
-    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
+    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Music on/off", "Back to the start"]);
     await s.tapElement("#switch");
-    await waitForKeys(s, ["Hall of fame", "Reset the hall of fame", "Back to the start"]);
+    await waitForKeys(s, ["Hall of fame", "Reset the hall of fame", "Music on/off", "Back to the start"]);
     await s.page.keyboard.press("Space");
-    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Back to the start"]);
+    await waitForKeys(s, ["Instructions", "Reset the hall of fame", "Music on/off", "Back to the start"]);
   });
 
   it("gives the game the letters of the name field, as it changes, and Backspaces", async () => {

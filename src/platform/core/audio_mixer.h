@@ -20,8 +20,9 @@
 struct SoundData {
   std::string path;  // as given to LoadSound
   bool loop = false;
-  int rate = 44100;  // frames per second
-  int channels = 1;  // 1 (mono) or 2 (interleaved left, right)
+  bool music = false;  // scaled by the music's volume as well as the channel's
+  int rate = 44100;    // frames per second
+  int channels = 1;    // 1 (mono) or 2 (interleaved left, right)
   std::vector<std::int16_t> samples;
 
   std::vector<std::uint8_t> compressed;    // a streamed sound's file
@@ -60,11 +61,12 @@ struct ChannelData {
 
 // Mixes `frames` stereo frames into `out` (2 * frames floats, left then right): the sum of every
 // channel that is neither paused nor ended, resampled from the sound's rate to outputRate by
-// linear interpolation and scaled by the channel's volume, then through the limiter, which
-// carries its state from call to call. Every mixed channel moves on; a looping one wraps to its
-// start, a non-looping one ends after its last frame. Null entries are skipped.
+// linear interpolation and scaled by the channel's volume (and a music channel's by
+// musicVolume), then through the limiter, which carries its state from call to call. Every mixed
+// channel moves on, a silenced music channel too; a looping one wraps to its start, a non-looping
+// one ends after its last frame. Null entries are skipped.
 void MixChannels(std::span<const TChannel> channels, int outputRate, float* out, std::size_t frames,
-                 MixLimiter& limiter);
+                 MixLimiter& limiter, float musicVolume = 1.0f);
 
 // Moves the channels on by `frames` frames at outputRate exactly as MixChannels would, without
 // producing any sound; the silent driver keeps time with it.

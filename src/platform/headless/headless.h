@@ -55,12 +55,13 @@ void RequestTerminate();
 // The window loses the focus, or gains it again.
 void ChangeFocus(bool lost = true);
 
-// Audio record: "load", "play", "cue", "volume", "pause", "unpause", "stop".
+// Audio record: "load", "play", "cue", "volume", "pause", "unpause", "stop", and "music" for the
+// music's volume.
 struct AudioEvent {
   std::string op;
-  std::string file;  // the sound's file name as loaded
-  int channel;       // 0 for loads
-  float value;       // the volume for "volume"
+  std::string file;  // the sound's file name as loaded; empty for "music"
+  int channel;       // 0 for loads and "music"
+  float value;       // the volume for "volume" and "music"
   int sequence;      // shared with the image loads, to tell which came first
 };
 const std::vector<AudioEvent>& AudioLog();
