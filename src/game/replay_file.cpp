@@ -12,6 +12,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/graphics.h"
@@ -136,7 +137,14 @@ std::string EncodeReplay(const Replay& replay) {
 }
 
 bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error) {
+  ReplayRefusal refusal;
+  return DecodeReplay(bytes, replay, error, refusal);
+}
+
+bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error,
+                  ReplayRefusal& refusal) {
   Reader in{bytes};
+  refusal = ReplayRefusal::kDamaged;
   if (in.Bytes(kMagicSize) != std::string(kMagic, kMagicSize)) {
     error = "not a Zirkulon replay";
     return false;
@@ -147,6 +155,7 @@ bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error) 
     return false;
   }
   if (format == 0 || format > kFormat) {
+    if (format > kFormat) refusal = ReplayRefusal::kLaterFormat;
     error = "the replay was recorded by a later version of Zirkulon (replay format " +
             std::to_string(format) + "); this version plays formats up to " +
             std::to_string(kFormat);
@@ -185,8 +194,21 @@ bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error) 
     error = "the replay is damaged";
     return false;
   }
+  if (ReplayFrames(read) > kMaxReplayFrames) {
+    refusal = ReplayRefusal::kTooLong;
+    error = "the replay holds more than two hours of play";
+    return false;
+  }
+  refusal = ReplayRefusal::kNone;
   replay = std::move(read);
   return true;
+}
+
+int ReplayFrames(const Replay& replay) {
+  // The tape begins with its size unpacked and its count of answers.
+  Reader in{replay.answers, 4};
+  const std::uint64_t answers = in.Number(4);
+  return static_cast<int>(std::min<std::uint64_t>(answers, 0x7fffffff));
 }
 
 bool ReadReplayFile(const std::string& path, Replay& replay, std::string& error) {

@@ -29,10 +29,21 @@ Replay FinishGameRecording();
 // Puts the game's start as the replay had it: call before ResetGame and StartPlayback.
 void ApplyReplayStart(const Replay& replay);
 
+// Why bytes are no replay this game can play.
+enum class ReplayRefusal { kNone, kDamaged, kLaterFormat, kTooLong };
+
+// The longest play a replay may hold, in frames of 1/60 s: two hours.
+constexpr int kMaxReplayFrames = 2 * 60 * 60 * 60;
+
 // The bytes of a replay file.
 std::string EncodeReplay(const Replay& replay);
 // False with the reason, for a player to read, when the bytes are no replay this game can play.
 bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error);
+bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error,
+                  ReplayRefusal& refusal);
+// The length of play a replay holds, in frames of 1/60 s, known without playing it: an upper
+// bound, since every frame asks at least one question and the answers are counted.
+int ReplayFrames(const Replay& replay);
 
 // Reads a replay file; false with the reason when it cannot be read or is no replay.
 bool ReadReplayFile(const std::string& path, Replay& replay, std::string& error);
