@@ -31,7 +31,8 @@ test: setup
 bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZIRKULON_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target zirkulon zirkulon_bench
-	scripts/bench build-bench $$([ -f build-web/index.html ] && echo --web build-web)
+	scripts/bench build-bench $$([ -f build-web/index.html ] && echo --web build-web) \
+	  $$([ -x build-server/zirkulon-server ] && echo --server build-server)
 
 # A long soak of random play in the sanitised build: make soak FRAMES=1000000 SEED=1 SEEDS=20
 FRAMES ?= 200000

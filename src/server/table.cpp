@@ -70,17 +70,26 @@ long long Total(Connection& db, Period period) {
 }
 
 // Verified rows of the period better than the key: by the result alone, or by the whole key.
+// On the whole table the better scores come from their counts, and only the key's own score is
+// counted row by row.
 long long CountBetter(Connection& db, Period period, const TableKey& key, bool wholeKey) {
-  if (wholeKey)
+  const std::string tail = wholeKey ? " AND (longest_run, rounds, early) > ($2, $3, $4)"
+                                    : " AND (longest_run, rounds) > ($2, $3)";
+  std::vector<Param> params = {key.score, key.longestRun, key.rounds};
+  if (wholeKey) params.push_back(key.early);
+  if (period == Period::kAll)
     return db
-        .Exec("SELECT count(*) FROM results WHERE status = 'verified'" + Within(period) +
-                  " AND (score, longest_run, rounds, early) > ($1, $2, $3, $4)",
-              KeyParams(key))
+        .Exec(
+            "SELECT (SELECT coalesce(sum(n), 0) FROM verified_scores WHERE score > $1) + "
+            "(SELECT count(*) FROM results WHERE status = 'verified' AND score = $1" +
+                tail + ")",
+            params)
         .Number(0, 0);
+  // Within a week or a day: its rows only, found by the time they came.
   return db
       .Exec("SELECT count(*) FROM results WHERE status = 'verified'" + Within(period) +
-                " AND (score, longest_run, rounds) > ($1, $2, $3)",
-            {key.score, key.longestRun, key.rounds})
+                " AND (score > $1 OR (score = $1" + tail + "))",
+            params)
       .Number(0, 0);
 }
 
