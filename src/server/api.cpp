@@ -65,7 +65,7 @@ std::map<std::string, std::string> ParseQuery(const std::string& query) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '+') {
         out += ' ';
-      } else if (text[i] == '%' && i + 2 < text.size() + 0 && HexDigit(text[i + 1]) >= 0 &&
+      } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
                  HexDigit(text[i + 2]) >= 0) {
         out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
         i += 2;
