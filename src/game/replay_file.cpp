@@ -205,10 +205,12 @@ bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error,
 }
 
 int ReplayFrames(const Replay& replay) {
-  // The tape begins with its size unpacked and its count of answers.
+  // The tape begins with its size unpacked and its count of answers; a frame of play asks about
+  // seven questions, and hardly any frame fewer than four.
+  constexpr std::uint64_t kAnswersPerFrame = 4;
   Reader in{replay.answers, 4};
   const std::uint64_t answers = in.Number(4);
-  return static_cast<int>(std::min<std::uint64_t>(answers, 0x7fffffff));
+  return static_cast<int>(std::min<std::uint64_t>(answers / kAnswersPerFrame, 0x7fffffff));
 }
 
 bool ReadReplayFile(const std::string& path, Replay& replay, std::string& error) {

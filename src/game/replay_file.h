@@ -41,8 +41,8 @@ std::string EncodeReplay(const Replay& replay);
 bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error);
 bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error,
                   ReplayRefusal& refusal);
-// The length of play a replay holds, in frames of 1/60 s, known without playing it: an upper
-// bound, since every frame asks at least one question and the answers are counted.
+// The length of play a replay holds, in frames of 1/60 s, known without playing it: estimated
+// from the count of its answers.
 int ReplayFrames(const Replay& replay);
 
 // Reads a replay file; false with the reason when it cannot be read or is no replay.
