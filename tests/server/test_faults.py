@@ -27,8 +27,9 @@ def wait_for(condition, seconds, what):
 class WorkerFaultTest(harness.ServerTest):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
-        # A player that takes its time before it plays, long enough to be killed meanwhile.
-        self.slow = harness.verifier_script(self.folder.name, "sleep 3")
+        # A player that takes its time before it plays, long enough to be killed meanwhile, and
+        # to be seen playing on if its worker's death did not end it.
+        self.slow = harness.verifier_script(self.folder.name, "sleep 30")
         self.rows("TRUNCATE results CASCADE")
 
     def tearDown(self):
