@@ -296,6 +296,25 @@ class TableTest(harness.ServerTest):
             self.assertEqual((status, answer["status"], answer["rank"]), (200, "verified", row[0]))
 
 
+class MigrationTest(unittest.TestCase):
+    def test_copies_starting_at_once_apply_each_file_once(self):
+        conninfo = harness.ServerTest.cluster.new_database()
+        copies = [subprocess.Popen([harness.SERVER, "--database", conninfo, "migrate"],
+                                   stderr=subprocess.PIPE, text=True) for _ in range(6)]
+        for copy in copies:
+            _, errors = copy.communicate(timeout=60)
+            self.assertEqual(copy.returncode, 0, errors)
+        psql = harness.ServerTest.cluster.psql
+        versions = psql("SELECT version FROM schema_migrations ORDER BY version", conninfo=conninfo)
+        self.assertEqual(versions, [["1"], ["2"]])
+        # A database a later server has migrated is left alone.
+        psql("INSERT INTO schema_migrations VALUES (99, 'later')", conninfo=conninfo)
+        later = subprocess.run([harness.SERVER, "--database", conninfo, "--port", "0"],
+                               capture_output=True, text=True, timeout=60)
+        self.assertEqual(later.returncode, 1)
+        self.assertIn("made by a later zirkulon-server", later.stderr)
+
+
 class CommandLineTest(unittest.TestCase):
     def test_help_and_wrong_options(self):
         shown = subprocess.run([harness.SERVER, "--help"], capture_output=True, text=True)
