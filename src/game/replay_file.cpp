@@ -194,11 +194,6 @@ bool DecodeReplay(const std::string& bytes, Replay& replay, std::string& error,
     error = "the replay is damaged";
     return false;
   }
-  if (ReplayFrames(read) > kMaxReplayFrames) {
-    refusal = ReplayRefusal::kTooLong;
-    error = "the replay holds more than two hours of play";
-    return false;
-  }
   refusal = ReplayRefusal::kNone;
   replay = std::move(read);
   return true;
