@@ -147,7 +147,8 @@ class DatabaseFaultTest(harness.ServerTest):
             conninfo = own.new_database()
             # Each replay refused at once: what counts here is that none is lost.
             refuse = harness.verifier_script(folder.name, "exit 1")
-            server = Server(conninfo, "--workers", 1, "--verifier", refuse)
+            # A job leased as the database went away is free again within the test's wait.
+            server = Server(conninfo, "--workers", 1, "--verifier", refuse, "--lease-seconds", 5)
             seen, stop, n = [], threading.Event(), iter(range(10 ** 6))
 
             def load():
