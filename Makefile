@@ -7,12 +7,15 @@
 # tests them under Wine.
 # `make web` builds the browser site in build-web/, `make serve-web` serves it on 127.0.0.1
 # (WEB_PORT), `make test-web` plays it in headless Chromium.
+# `make server` builds zirkulon-server (the shared hall of fame) in build-server/, `make
+# serve-online` runs it on 127.0.0.1 (PORT, SERVER_ARGS) with a PostgreSQL cluster of its own,
+# `make test-server` tests it; `make install-server` installs it (PREFIX).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 120
 
 .PHONY: play test bench soak fuzz setup format clean release install uninstall package windows \
-	test-windows web serve-web test-web
+	test-windows web serve-web test-web server serve-online test-server install-server
 
 setup:
 	@scripts/setup
@@ -28,7 +31,8 @@ test: setup
 bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZIRKULON_BENCH=ON
 	cmake --build build-bench -j $(JOBS) --target zirkulon zirkulon_bench
-	scripts/bench build-bench $$([ -f build-web/index.html ] && echo --web build-web)
+	scripts/bench build-bench $$([ -f build-web/index.html ] && echo --web build-web) \
+	  $$([ -x build-server/zirkulon-server ] && echo --server build-server)
 
 # A long soak of random play in the sanitised build: make soak FRAMES=1000000 SEED=1 SEEDS=20
 FRAMES ?= 200000
@@ -90,9 +94,26 @@ test-web: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd tests/web && node --test --test-concurrency=1
 
+# zirkulon-server in build-server/, beside the game's own program that plays the replays.
+server: setup
+	@scripts/setup server
+	cmake -S . -B build-server -DCMAKE_BUILD_TYPE=Release -DZIRKULON_SERVER=ON
+	cmake --build build-server -j $(JOBS) --target zirkulon-server zirkulon
+
+PORT ?= 8080
+SERVER_ARGS ?=
+serve-online: server
+	scripts/serve-online build-server $(PORT) $(SERVER_ARGS)
+
+test-server: server
+	cd build-server && ctest -L server --output-on-failure -j $(JOBS)
+
+install-server: server
+	DESTDIR="$(DESTDIR)" cmake --install build-server --prefix "$(PREFIX)"
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-windows build-windows-host build-web \
-	  build-web-cmake
+	  build-web-cmake build-server

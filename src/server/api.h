@@ -1,0 +1,38 @@
+// The service's answers: /api/v1/..., /healthz and /metrics.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "server/database.h"
+#include "server/http_server.h"
+#include "server/rate_limit.h"
+
+struct ApiSettings {
+  int maxFrames = 0;  // the longest play a replay may hold
+  int queueLimit = 10000;
+  std::vector<std::string> gameVersions;
+  std::vector<std::string> trustedProxies;
+};
+
+class Api {
+ public:
+  Api(Pool& pool, ApiSettings settings, int ratePerMinute)
+      : pool_(pool), settings_(std::move(settings)), rate_(ratePerMinute) {}
+  Response Answer(const Request& request, const std::string& peer);
+
+ private:
+  Response Route(const Request& request, const std::string& peer);
+  Response Submit(const Request& request, const std::string& query, const std::string& client);
+  Response Result(const std::string& id);
+  Response Table(const std::string& query);
+  Response Around(const std::string& id, const std::string& query);
+  Response ReplayFile(const std::string& id);
+  Response Remove(const Request& request, const std::string& id);
+  Response Health();
+  Response MetricsText();
+
+  Pool& pool_;
+  ApiSettings settings_;
+  RateLimit rate_;
+};

@@ -1,0 +1,207 @@
+#include "server/table.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "server/json.h"
+
+namespace {
+
+const char* kPeriodNames[] = {"all", "week", "day"};
+
+// The condition that keeps a period's rows.
+std::string Within(Period period) {
+  switch (period) {
+    case Period::kWeek:
+      return " AND submitted >= date_trunc('week', now() AT TIME ZONE 'UTC') AT TIME ZONE 'UTC'";
+    case Period::kDay:
+      return " AND submitted >= date_trunc('day', now() AT TIME ZONE 'UTC') AT TIME ZONE 'UTC'";
+    default:
+      return "";
+  }
+}
+
+const std::string kColumns =
+    "SELECT id, name, score, longest_run, rounds, early, "
+    "to_char(submitted AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"') FROM results "
+    "WHERE status = 'verified'";
+const std::string kBestFirst = " ORDER BY score DESC, longest_run DESC, rounds DESC, early DESC";
+const std::string kWorstFirst = " ORDER BY score, longest_run, rounds, early";
+
+std::vector<Param> KeyParams(const TableKey& key) {
+  return {key.score, key.longestRun, key.rounds, key.early};
+}
+
+std::vector<TableRow> ReadRows(const Rows& rows) {
+  std::vector<TableRow> out;
+  for (int i = 0; i < rows.Count(); ++i) {
+    TableRow row;
+    row.id = rows.Text(i, 0);
+    row.name = rows.Text(i, 1);
+    row.key = {rows.Number(i, 2), rows.Number(i, 3), rows.Number(i, 4), rows.Number(i, 5)};
+    row.submitted = rows.Text(i, 6);
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+bool Tied(const TableKey& a, const TableKey& b) {
+  return a.score == b.score && a.longestRun == b.longestRun && a.rounds == b.rounds;
+}
+
+// Ranks the rows from the one before them: equal results share a rank (1, 2, 2, 4).
+void Rank(std::vector<TableRow>& rows, Cursor before) {
+  for (TableRow& row : rows) {
+    ++before.position;
+    if (before.position == 1 || !Tied(row.key, before.key)) before.rank = before.position;
+    row.rank = before.rank;
+    before.key = row.key;
+  }
+}
+
+Cursor After(const TableRow& row, long long position) {
+  return {row.key, row.rank, position};
+}
+
+long long Total(Connection& db, Period period) {
+  if (period == Period::kAll) return db.Exec("SELECT n FROM verified_total").Number(0, 0);
+  return db.Exec("SELECT count(*) FROM results WHERE status = 'verified'" + Within(period))
+      .Number(0, 0);
+}
+
+// Verified rows of the period better than the key: by the result alone, or by the whole key.
+// On the whole table the better scores come from their counts, and only the key's own score is
+// counted row by row.
+long long CountBetter(Connection& db, Period period, const TableKey& key, bool wholeKey) {
+  const std::string tail = wholeKey ? " AND (longest_run, rounds, early) > ($2, $3, $4)"
+                                    : " AND (longest_run, rounds) > ($2, $3)";
+  std::vector<Param> params = {key.score, key.longestRun, key.rounds};
+  if (wholeKey) params.push_back(key.early);
+  if (period == Period::kAll)
+    return db
+        .Exec(
+            "SELECT (SELECT coalesce(sum(n), 0) FROM verified_scores WHERE score > $1) + "
+            "(SELECT count(*) FROM results WHERE status = 'verified' AND score = $1" +
+                tail + ")",
+            params)
+        .Number(0, 0);
+  // Within a week or a day: its rows only, found by the time they came.
+  return db
+      .Exec("SELECT count(*) FROM results WHERE status = 'verified'" + Within(period) +
+                " AND (score > $1 OR (score = $1" + tail + "))",
+            params)
+      .Number(0, 0);
+}
+
+}  // namespace
+
+std::optional<Period> ParsePeriod(const std::string& text) {
+  for (int i = 0; i < 3; ++i)
+    if (text == kPeriodNames[i]) return static_cast<Period>(i);
+  return std::nullopt;
+}
+
+std::string EncodeCursor(Period period, const Cursor& cursor) {
+  std::ostringstream out;
+  out << kPeriodNames[static_cast<int>(period)] << '.' << cursor.key.score << '.'
+      << cursor.key.longestRun << '.' << cursor.key.rounds << '.' << cursor.key.early << '.'
+      << cursor.rank << '.' << cursor.position;
+  return out.str();
+}
+
+bool DecodeCursor(const std::string& text, Period period, Cursor& cursor) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, '.');) parts.push_back(part);
+  if (parts.size() != 7 || parts[0] != kPeriodNames[static_cast<int>(period)]) return false;
+  long long numbers[6];
+  for (int i = 0; i < 6; ++i) {
+    const std::string& part = parts[i + 1];
+    std::size_t used = 0;
+    try {
+      numbers[i] = std::stoll(part, &used);
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (used != part.size() || part.size() > 20) return false;
+  }
+  cursor = {{numbers[0], numbers[1], numbers[2], numbers[3]}, numbers[4], numbers[5]};
+  return cursor.position >= 1 && cursor.rank >= 1 && cursor.rank <= cursor.position;
+}
+
+TablePage ReadPage(Connection& db, Period period, int limit, const std::optional<Cursor>& after) {
+  TablePage page;
+  page.total = Total(db, period);
+  std::string sql = kColumns + Within(period);
+  std::vector<Param> params;
+  if (after) {
+    sql += " AND (score, longest_run, rounds, early) < ($1, $2, $3, $4)";
+    params = KeyParams(after->key);
+  }
+  // One row more than asked tells whether a next page has any.
+  params.push_back(limit + 1);
+  sql += kBestFirst + " LIMIT $" + std::to_string(params.size());
+  page.rows = ReadRows(db.Exec(sql, params));
+  const bool more = static_cast<int>(page.rows.size()) > limit;
+  if (more) page.rows.pop_back();
+  const Cursor start = after.value_or(Cursor{});
+  Rank(page.rows, start);
+  if (more) page.next = After(page.rows.back(), start.position + limit);
+  return page;
+}
+
+std::optional<TablePage> ReadAround(Connection& db, Period period, long long id, int count) {
+  const Rows found = db.Exec(kColumns + Within(period) + " AND id = $1", {id});
+  if (found.Count() == 0) return std::nullopt;
+  const TableRow centre = ReadRows(found)[0];
+  const std::string within = kColumns + Within(period);
+  std::vector<Param> params = KeyParams(centre.key);
+  params.push_back(count);
+  std::vector<TableRow> above =
+      ReadRows(db.Exec(within + " AND (score, longest_run, rounds, early) > ($1, $2, $3, $4)" +
+                           kWorstFirst + " LIMIT $5",
+                       params));
+  std::reverse(above.begin(), above.end());
+  params.back() = count + 1;
+  std::vector<TableRow> below =
+      ReadRows(db.Exec(within + " AND (score, longest_run, rounds, early) < ($1, $2, $3, $4)" +
+                           kBestFirst + " LIMIT $5",
+                       params));
+  const bool more = static_cast<int>(below.size()) > count;
+  if (more) below.pop_back();
+
+  TablePage page;
+  page.total = Total(db, period);
+  page.rows = std::move(above);
+  page.rows.push_back(centre);
+  page.rows.insert(page.rows.end(), below.begin(), below.end());
+  // The first row's place and rank come from the rows better than it; the others follow.
+  const TableRow& first = page.rows.front();
+  const long long position = CountBetter(db, period, first.key, true) + 1;
+  const long long rank = CountBetter(db, period, first.key, false) + 1;
+  // Given as the row before, the first's own key hands it its rank.
+  Rank(page.rows, Cursor{first.key, rank, position - 1});
+  if (more)
+    page.next = After(page.rows.back(), position + static_cast<long long>(page.rows.size()) - 1);
+  return page;
+}
+
+long long RankOf(Connection& db, long long score, long long longestRun, long long rounds) {
+  return CountBetter(db, Period::kAll, {score, longestRun, rounds, 0}, false) + 1;
+}
+
+std::string PageJson(Period period, const TablePage& page) {
+  std::string json = "{\"period\": " + Quoted(kPeriodNames[static_cast<int>(period)]) +
+                     ", \"total\": " + std::to_string(page.total) + ", \"rows\": [";
+  for (std::size_t i = 0; i < page.rows.size(); ++i) {
+    const TableRow& row = page.rows[i];
+    json += std::string(i ? ", " : "") + "{\"rank\": " + std::to_string(row.rank) +
+            ", \"id\": " + Quoted(row.id) + ", \"name\": " + Quoted(row.name) +
+            ", \"score\": " + std::to_string(row.key.score) +
+            ", \"longest_run\": " + std::to_string(row.key.longestRun) +
+            ", \"rounds\": " + std::to_string(row.key.rounds) +
+            ", \"submitted\": " + Quoted(row.submitted) + "}";
+  }
+  json += "], \"next\": " + (page.next ? Quoted(EncodeCursor(period, *page.next)) : "null") + "}\n";
+  return json;
+}
