@@ -336,6 +336,26 @@ TEST_F(ControllerTest, PointingStickAimsFromTheCannon) {
   }
 }
 
+// The pause waits without frames, asking only for P: the sticks move nothing and A, pressed in
+// it, holds no mouse button, even though the last frame shown read the mouse.
+TEST_F(ControllerTest, PausedMeansPausedForControllersToo) {
+  headless::MoveMouse(320, 240);
+  ShowFrame(kPlay);
+  AskKeys(kPlay);
+  MouseDown(1);
+  InjectPadStick(1, kMovingStick, 1.0f, 1.0f);
+  for (int wait = 0; wait < 500; ++wait) {
+    if (wait == 10) InjectPadButton(1, kPadA, true);
+    KeyHit(kKeyP);
+    AppTerminationRequested();
+    Delay(1);
+  }
+  InjectPadStick(1, kMovingStick, 0.0f, 0.0f);
+  ExpectPointer(320, 240);
+  EXPECT_FALSE(MouseDown(1)) << "A pressed in the pause holds the mouse button";
+  InjectPadButton(1, kPadA, false);
+}
+
 TEST_F(ControllerTest, SticksLeaveThePointerAloneWhereNoScreenReadsIt) {
   headless::MoveMouse(300, 300);
   ShowFrame(kTitle);

@@ -135,6 +135,33 @@ TEST_F(MusicKeyTest, MTurnsTheMusicOffAndOnOnEveryScreen) {
   EXPECT_EQ(MusicRecords(), 1 + static_cast<int>(screens.size())) << "once at the start, then M";
 }
 
+// The pause shows no frames, only waits: M acts in it all the same.
+TEST_F(MusicKeyTest, MActsInAPauseToo) {
+  int waits = 0;
+  headless::OnFlip([&](int flip) {
+    if (flip == 2000) headless::RequestTerminate();
+    if (!Drawn("gfx\\titlescreen.jpg") && !Drawn("gfx\\bg2.jpg")) return;
+    if (Drawn("gfx\\titlescreen.jpg")) {
+      fameScores.assign(kFameRows, 1000000);  // no name entry after the game
+      headless::PressKey(waits == 0 ? kKeyReturn : kKeyEscape);
+    } else if (waits == 0) {
+      headless::PressKey(kKeyP);
+    }
+  });
+  headless::OnDelay([&](int) {
+    ++waits;
+    if (waits == 5) PressM();
+    if (waits != 20) return;
+    EXPECT_EQ(musicOn, 0);
+    EXPECT_FALSE(Heard()) << "the music in the mixer";
+    EXPECT_NE(SettingsFile().find("music=off"), std::string::npos);
+    headless::PressKey(kKeyP);  // on, and out of the game
+    headless::PressKey(kKeyEscape);
+  });
+  EXPECT_EQ(Run(), 0) << message_;
+  EXPECT_GE(waits, 20) << "never paused";
+}
+
 // Off in the file, the music is silent from the start while the effects are heard, and M turns
 // it on for this run and the next.
 TEST_F(MusicKeyTest, MusicOffInTheFileIsSilentFromTheStartWhileEffectsPlay) {

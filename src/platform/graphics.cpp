@@ -46,8 +46,12 @@ void Flip() {
   if (!backend->screenOpen()) return;
   ++flips;
   platform_internal::TakeArrivedSoundData();
-  if (flipPass) flipPass();
+  platform_internal::RunFlipPass();
   if (platform_internal::PlaybackFlip()) backend->flip();
+}
+
+void platform_internal::RunFlipPass() {
+  if (flipPass) flipPass();
 }
 
 void SetFlipPass(void (*pass)()) {

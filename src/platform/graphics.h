@@ -32,8 +32,9 @@ bool GraphicsOpen();
 
 // Shows the back buffer and paces the game to 60 flips per second.
 void Flip();
-// A pass of the program's own, run at every flip before the frame is shown, whatever the screen;
-// for keys that act alike everywhere. Null for none; forgotten when the screen closes.
+// A pass of the program's own, run at every flip before the frame is shown, whatever the screen,
+// and at every wait of the game (a pause shows no frames); for keys that act alike everywhere.
+// Null for none; forgotten when the screen closes.
 void SetFlipPass(void (*pass)());
 
 void SetColor(int red, int green, int blue);

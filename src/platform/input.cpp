@@ -35,6 +35,12 @@ struct InputState {
     never.fill(-2);
     return never;
   }();
+  // The game's waits so far, the flip the last one came in, and the wait during which each entry
+  // was last asked about: a game that waits without frames (its pause) reads only what it asks
+  // between its waits, until it flips again.
+  int waits = 0;
+  int waitFlip = -2;
+  std::array<int, kAskedInputSize> askedAtWait{};
 };
 
 InputState input;
@@ -48,6 +54,7 @@ bool ValidKey(int key) {
 void NoteAsked(int code) {
   input.asked[code] = 1;
   input.askedAtFlip[code] = platform_internal::FlipCount();
+  input.askedAtWait[code] = input.waits;
 }
 
 void ClearKeys() {
@@ -235,10 +242,18 @@ void InjectFocusChange(bool lost) {
   if (lost) input.buttons.fill(false);
 }
 
-// Asked about during this frame or the one before: a screen asks for its input every frame.
+// Asked about during this frame or the one before: a screen asks for its input every frame. A
+// game that waits without a frame asks for what it reads at each wait, so in a pause the sticks
+// and the buttons that stand for the mouse do nothing.
 bool ScreenReads(int code) {
   const int age = FlipCount() - input.askedAtFlip[code];
-  return age == 0 || age == 1;
+  const bool waiting = input.waitFlip == FlipCount();
+  return (age == 0 || age == 1) && !(waiting && input.waits - input.askedAtWait[code] > 1);
+}
+
+void NoteWait() {
+  ++input.waits;
+  input.waitFlip = FlipCount();
 }
 
 std::bitset<kAskedInputSize> LastFrameReads() {

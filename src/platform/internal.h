@@ -26,6 +26,10 @@ void InjectFocusChange(bool lost);
 bool TerminationRequested();
 // Whether the current screen reads the input of this entry of AskedInput's table.
 bool ScreenReads(int code);
+// The game waits (Delay): what it asked before its last wait but one is no longer read.
+void NoteWait();
+// The program's own pass (SetFlipPass), at a flip or a wait of the game.
+void RunFlipPass();
 // The entries of AskedInput's table asked about during the frame the last flip showed: all the
 // screen read in it, as long as the frame after has asked nothing yet.
 std::bitset<kAskedInputSize> LastFrameReads();

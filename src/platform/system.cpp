@@ -47,6 +47,8 @@ int MilliSecs() {
 }
 
 void Delay(int milliseconds) {
+  platform_internal::NoteWait();
+  platform_internal::RunFlipPass();
   backend->sleep(platform_internal::PlaybackWait(milliseconds < 0 ? 0 : milliseconds));
 }
 
