@@ -82,7 +82,7 @@ describe("replays in the site", () => {
         }
         const printed = [];
         const status = await new Promise((done) => {
-          window.createZirkulon({
+          const config = {
             arguments: ["--verify", `/verify/${name}`],
             laterFiles,
             canvas: document.createElement("canvas"),
@@ -90,7 +90,11 @@ describe("replays in the site", () => {
             printErr: (text) => printed.push(text),
             onExit: done,
             onAbort: () => done("aborted"),
-          }).catch((error) => done(error.name === "ExitStatus" ? error.status : String(error)));
+          };
+          // The game's data as the page hands it to every run.
+          window.zirkulonDataPackage(config);
+          window.createZirkulon(config)
+            .catch((error) => done(error.name === "ExitStatus" ? error.status : String(error)));
         });
         return { status, printed: printed.join("\n") };
       }, game, Array.from(readFileSync(`${kKeptGames}${game}`)), kLaterFiles);
