@@ -169,6 +169,7 @@ class DatabaseFaultTest(harness.ServerTest):
                 stopped = time.monotonic()
                 wait_for(lambda: server.json("GET", "/healthz")[0] == 503, 15, "healthz 503")
                 time.sleep(1)
+                restarting = time.monotonic()
                 own.start()
                 wait_for(lambda: server.json("GET", "/healthz")[0] == 200, 30, "healthz 200")
                 recovered = time.monotonic()
@@ -177,7 +178,8 @@ class DatabaseFaultTest(harness.ServerTest):
                 stop.set()
                 for c in clients:
                     c.join()
-            away = [a for t, a in seen if stopped + 0.5 < t < recovered - 1]
+            # Asked while the database was surely away: after its stop, before its start again.
+            away = [a for t, a in seen if stopped + 0.5 < t < restarting]
             after = [a for t, a in seen if t > recovered]
             statuses = [(round(t - stopped, 1), a[0]) for t, a in seen]
             self.assertTrue(away and after, statuses)
