@@ -9,16 +9,10 @@ namespace {
 
 const char* kPeriodNames[] = {"all", "week", "day"};
 
-// The condition that keeps a period's rows.
+// The condition that keeps a period's rows; the same start the counts of rank_counts use.
 std::string Within(Period period) {
-  switch (period) {
-    case Period::kWeek:
-      return " AND submitted >= date_trunc('week', now() AT TIME ZONE 'UTC') AT TIME ZONE 'UTC'";
-    case Period::kDay:
-      return " AND submitted >= date_trunc('day', now() AT TIME ZONE 'UTC') AT TIME ZONE 'UTC'";
-    default:
-      return "";
-  }
+  if (period == Period::kAll) return "";
+  return " AND submitted >= period_start(" + std::to_string(static_cast<int>(period)) + ", now())";
 }
 
 const std::string kColumns =
@@ -63,32 +57,40 @@ Cursor After(const TableRow& row, long long position) {
   return {row.key, row.rank, position};
 }
 
+// The counts of a period's rows (rank_counts, migration 003), by the ranges of scores above a
+// score: those of 4096 above its own, those of 64 above its own within its 4096, the scores above
+// its own within its 64.
+std::string CountedAbove(const std::string& period, const std::string& score) {
+  const std::string counts =
+      "(SELECT coalesce(sum(n), 0) FROM rank_counts WHERE period = " + period +
+      " AND since = period_start(" + period + ", now()) AND ";
+  const std::string s = score + "::bigint";
+  return counts + "level = 2 AND bucket > (" + s + " >> 12)) + " + counts +
+         "level = 1 AND bucket > (" + s + " >> 6) AND bucket < (((" + s + " >> 12) + 1) << 6)) + " +
+         counts + "level = 0 AND bucket > " + s + " AND bucket < (((" + s + " >> 6) + 1) << 6))";
+}
+
 long long Total(Connection& db, Period period) {
-  if (period == Period::kAll) return db.Exec("SELECT n FROM verified_total").Number(0, 0);
-  return db.Exec("SELECT count(*) FROM results WHERE status = 'verified'" + Within(period))
+  return db
+      .Exec(
+          "SELECT coalesce(sum(n), 0) FROM rank_counts "
+          "WHERE period = $1 AND since = period_start($1, now()) AND level = 2",
+          {static_cast<int>(period)})
       .Number(0, 0);
 }
 
 // Verified rows of the period better than the key: by the result alone, or by the whole key.
-// On the whole table the better scores come from their counts, and only the key's own score is
-// counted row by row.
+// The better scores come from their counts; only the key's own score is counted row by row, all
+// in one statement, so that it sees one moment of the table.
 long long CountBetter(Connection& db, Period period, const TableKey& key, bool wholeKey) {
-  const std::string tail = wholeKey ? " AND (longest_run, rounds, early) > ($2, $3, $4)"
-                                    : " AND (longest_run, rounds) > ($2, $3)";
-  std::vector<Param> params = {key.score, key.longestRun, key.rounds};
+  const std::string tail = wholeKey ? " AND (longest_run, rounds, early) > ($3, $4, $5)"
+                                    : " AND (longest_run, rounds) > ($3, $4)";
+  std::vector<Param> params = {static_cast<int>(period), key.score, key.longestRun, key.rounds};
   if (wholeKey) params.push_back(key.early);
-  if (period == Period::kAll)
-    return db
-        .Exec(
-            "SELECT (SELECT coalesce(sum(n), 0) FROM verified_scores WHERE score > $1) + "
-            "(SELECT count(*) FROM results WHERE status = 'verified' AND score = $1" +
-                tail + ")",
-            params)
-        .Number(0, 0);
-  // Within a week or a day: its rows only, found by the time they came.
   return db
-      .Exec("SELECT count(*) FROM results WHERE status = 'verified'" + Within(period) +
-                " AND (score > $1 OR (score = $1" + tail + "))",
+      .Exec("SELECT " + CountedAbove("$1::integer", "$2") +
+                " + (SELECT count(*) FROM results WHERE status = 'verified' AND score = $2" +
+                Within(period) + tail + ")",
             params)
       .Number(0, 0);
 }

@@ -306,7 +306,7 @@ class MigrationTest(unittest.TestCase):
             self.assertEqual(copy.returncode, 0, errors)
         psql = harness.ServerTest.cluster.psql
         versions = psql("SELECT version FROM schema_migrations ORDER BY version", conninfo=conninfo)
-        self.assertEqual(versions, [["1"], ["2"]])
+        self.assertEqual(versions, [["1"], ["2"], ["3"]])
         # A database a later server has migrated is left alone.
         psql("INSERT INTO schema_migrations VALUES (99, 'later')", conninfo=conninfo)
         later = subprocess.run([harness.SERVER, "--database", conninfo, "--port", "0"],
