@@ -61,6 +61,23 @@ def with_format(data, number):
     return with_checksum(data[:8] + struct.pack("<I", number) + data[12:-4])
 
 
+def ranked(rows):
+    """The table the server should show of rows (id, score, longest_run, rounds, early, ...):
+    best first, equal results sharing a rank (1, 2, 2, 4); (rank, id, score, run, rounds)."""
+    rows = sorted(rows, key=lambda r: (-r[1], -r[2], -r[3], -r[4]))
+    table, rank = [], 0
+    for position, r in enumerate(rows, 1):
+        if position == 1 or r[1:4] != rows[position - 2][1:4]:
+            rank = position
+        table.append((rank, r[0], r[1], r[2], r[3]))
+    return table
+
+
+def shown(rows):
+    """A table's rows as the server gives them, in the form of ranked()."""
+    return [(r["rank"], r["id"], r["score"], r["longest_run"], r["rounds"]) for r in rows]
+
+
 class Cluster:
     """A throwaway cluster in the build folder; one per test module."""
 
