@@ -165,6 +165,33 @@ class WorkerFaultTest(harness.ServerTest):
             server.stop()
 
 
+class PoolFaultTest(harness.ServerTest):
+    def test_one_broken_connection_drops_the_idle_ones_with_it(self):
+        # Named, so that the server's own connections can be found and ended.
+        server = Server(self.conninfo + " application_name=pooled", "--workers", 0,
+                        "--connections", 4)
+        self.addCleanup(server.stop)
+        ours = "FROM pg_stat_activity WHERE application_name = 'pooled'"
+
+        def burst():
+            threads = [threading.Thread(target=server.request, args=("GET", "/api/v1/table"))
+                       for _ in range(16)]
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join()
+            return int(self.rows(f"SELECT count(*) {ours}")[0][0]) == 4
+
+        wait_for(burst, 30, "four connections in the pool")
+        # As when PostgreSQL restarts: every connection the pool keeps is gone at once.
+        self.rows(f"SELECT pg_terminate_backend(pid) {ours}")
+        wait_for(lambda: self.rows(f"SELECT count(*) {ours}") == [["0"]], 10, "them ended")
+        statuses = [server.request("GET", "/api/v1/table")[0] for _ in range(6)]
+        # Only the request that found the first dead one fails; the rest get new connections.
+        self.assertLessEqual(statuses.count(503), 1, statuses)
+        self.assertEqual(statuses[-4:], [200] * 4, statuses)
+
+
 class DatabaseFaultTest(harness.ServerTest):
     """With a cluster of its own, stopped and started under load."""
 
