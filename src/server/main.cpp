@@ -78,18 +78,20 @@ int Serve(const ServerOptions& options) {
   net::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](auto, int) { io.stop(); });
   std::unique_ptr<net::thread_pool> answering;
-  std::unique_ptr<Pool> pool;
+  std::unique_ptr<Pool> pool, replica;
   std::unique_ptr<Api> api;
   std::unique_ptr<HttpServer> server;
   if (!options.workerOnly) {
     pool = std::make_unique<Pool>(options.database, options.connections);
+    if (!options.readDatabase.empty())
+      replica = std::make_unique<Pool>(options.readDatabase, options.connections);
     ApiSettings settings;
     settings.maxFrames = std::min(options.maxMinutes * 60 * 60, kMaxReplayFrames);
     settings.queueLimit = options.queueLimit;
     settings.gameVersions = options.gameVersions;
     if (settings.gameVersions.empty()) settings.gameVersions.push_back(ZIRKULON_VERSION);
     settings.trustedProxies = options.trustedProxies;
-    api = std::make_unique<Api>(*pool, settings, options.ratePerMinute);
+    api = std::make_unique<Api>(*pool, replica ? *replica : *pool, settings, options.ratePerMinute);
     HttpLimits limits;
     limits.bodyBytes = static_cast<std::size_t>(options.bodyBytes);
     limits.requestTime = std::chrono::seconds(options.requestSeconds);
