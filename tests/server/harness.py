@@ -123,8 +123,8 @@ def module_cluster(name):
 class Server:
     """zirkulon-server started with the given options, on a free port unless worker-only."""
 
-    def __init__(self, conninfo, *options, worker_only=False):
-        args = [str(SERVER), "--database", conninfo]
+    def __init__(self, conninfo, *options, worker_only=False, program=SERVER):
+        args = [str(program), "--database", conninfo]
         if not worker_only:
             args += ["--port", "0"]
         # The tests send from one address; only the rate's own test limits it.

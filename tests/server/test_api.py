@@ -3,6 +3,7 @@
 import datetime
 import os
 import random
+import re
 import struct
 import subprocess
 import time
@@ -358,6 +359,26 @@ class CommandLineTest(unittest.TestCase):
                 wrong = subprocess.run([harness.SERVER] + args, capture_output=True, text=True)
                 self.assertEqual(wrong.returncode, 2)
                 self.assertIn(words, wrong.stderr)
+
+    def test_the_manual_page_has_every_option_and_command_of_help_and_no_other(self):
+        shown = subprocess.run([harness.SERVER, "--help"], capture_output=True, text=True).stdout
+        page = (harness.SOURCE / "packaging/server/zirkulon-server.8").read_text()
+        page = page.replace("\\-", "-")
+        # The options each list as its own entries: help's lines, the page's tagged paragraphs.
+        listed = re.findall(r"^  (--[a-z-]+)", shown, re.M)
+        described = re.findall(r"^\.TP\n\.BI? (--[a-z-]+)", page, re.M)
+        self.assertGreater(len(listed), 20)
+        self.assertEqual(sorted(described), sorted(listed))
+        for command in ("remove", "migrate"):
+            self.assertIn(f"{command} ", shown)
+            self.assertRegex(page, rf"\.BI? {command}\b")
+
+    def test_a_game_program_that_cannot_be_run_is_said_at_start(self):
+        started = subprocess.run([harness.SERVER, "--verifier", "/nonexistent/zirkulon",
+                                  "--database", "host=/nonexistent"], capture_output=True,
+                                 text=True, timeout=30)
+        self.assertEqual(started.returncode, 1)
+        self.assertIn("/nonexistent/zirkulon cannot be run", started.stderr)
 
     def test_a_configuration_file_sets_options_and_names_a_wrong_line(self):
         import tempfile
