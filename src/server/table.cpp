@@ -57,19 +57,6 @@ Cursor After(const TableRow& row, long long position) {
   return {row.key, row.rank, position};
 }
 
-// The counts of a period's rows (rank_counts, migration 003), by the ranges of scores above a
-// score: those of 4096 above its own, those of 64 above its own within its 4096, the scores above
-// its own within its 64.
-std::string CountedAbove(const std::string& period, const std::string& score) {
-  const std::string counts =
-      "(SELECT coalesce(sum(n), 0) FROM rank_counts WHERE period = " + period +
-      " AND since = period_start(" + period + ", now()) AND ";
-  const std::string s = score + "::bigint";
-  return counts + "level = 2 AND bucket > (" + s + " >> 12)) + " + counts +
-         "level = 1 AND bucket > (" + s + " >> 6) AND bucket < (((" + s + " >> 12) + 1) << 6)) + " +
-         counts + "level = 0 AND bucket > " + s + " AND bucket < (((" + s + " >> 6) + 1) << 6))";
-}
-
 // The period's total, its period in $1.
 const std::string kTotal =
     "(SELECT coalesce(sum(n), 0) FROM rank_counts "
@@ -80,11 +67,10 @@ long long Total(Connection& db, Period period) {
 }
 
 // Verified rows of the period ($1) better than the key ($2 score, $3 longest run, $4 rounds,
-// $5 early): by the result alone, or by the whole key. The better scores come from their counts;
-// only the key's own score is counted row by row.
+// $5 early): by the result alone, or by the whole key. The better scores come from their counts
+// (rank_counts, migration 003); only the key's own score is counted row by row.
 std::string Better(Period period, bool wholeKey) {
-  std::string sql = "(";
-  sql += CountedAbove("$1::integer", "$2");
+  std::string sql = "(counted_above($1::integer, $2::integer)";
   sql += " + (SELECT count(*) FROM results WHERE status = 'verified' AND score = $2";
   sql += Within(period);
   sql += wholeKey ? " AND (longest_run, rounds, early) > ($3, $4, $5)"

@@ -52,16 +52,37 @@ CREATE TRIGGER results_count_rank
   AFTER INSERT OR UPDATE OF status, score, submitted OR DELETE ON results
   FOR EACH ROW EXECUTE FUNCTION count_verified_rank();
 
+-- Verified rows of a period (from its start now) with scores above the score: those of the
+-- ranges of 4096 above its own, of the ranges of 64 above its own within its 4096, and of the
+-- scores above its own within its 64. In PL/pgSQL, so that a connection plans it once.
+CREATE FUNCTION counted_above(p integer, score integer) RETURNS bigint LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  s bigint := score;
+  since_ timestamptz := period_start(p, now());
+BEGIN
+  RETURN
+    (SELECT coalesce(sum(n), 0) FROM rank_counts c
+      WHERE c.period = p AND c.since = since_ AND c.level = 2 AND c.bucket > (s >> 12)) +
+    (SELECT coalesce(sum(n), 0) FROM rank_counts c
+      WHERE c.period = p AND c.since = since_ AND c.level = 1 AND c.bucket > (s >> 6)
+        AND c.bucket < (((s >> 12) + 1) << 6)) +
+    (SELECT coalesce(sum(n), 0) FROM rank_counts c
+      WHERE c.period = p AND c.since = since_ AND c.level = 0 AND c.bucket > s
+        AND c.bucket < (((s >> 6) + 1) << 6));
+END $$;
+
 -- The counts made again from the rows, as for a database migrated with rows in it, or rows put
--- in with the trigger off.
+-- in with the trigger off; in the order of the key, so that a rank's few ranges of counts lie
+-- on few pages.
 CREATE FUNCTION rebuild_rank_counts() RETURNS void LANGUAGE sql AS $$
   DELETE FROM rank_counts;
   INSERT INTO rank_counts
     SELECT p, period_start(p, submitted), l, score_bucket(l, score), count(*)
       FROM results, generate_series(0, 2) AS p, generate_series(0, 2) AS l
-      WHERE status = 'verified' GROUP BY 1, 2, 3, 4;
+      WHERE status = 'verified' GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4;
 $$;
 SELECT rebuild_rank_counts();
+ANALYZE rank_counts;
 
 -- The counts above replace the total and the counts by score.
 DROP TRIGGER results_count_verified ON results;
