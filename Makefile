@@ -2,7 +2,8 @@
 # (in-process, the real program under Xvfb, and the browser site when `make web` has built it)
 # and prints one table of figures and targets,
 # `make fuzz` the fuzz targets (FUZZ_SECONDS each), `make soak` a long soak.
-# `make install` / `make uninstall` (PREFIX, default /usr/local) and `make package` (a .deb).
+# `make install` / `make uninstall` (PREFIX, default /usr/local) and `make package` (the game's
+# .deb and zirkulon-server's).
 # `make windows` cross-builds the Windows zip and installer into build-windows/, `make test-windows`
 # tests them under Wine.
 # `make web` builds the browser site in build-web/, `make serve-web` serves it on 127.0.0.1
@@ -54,8 +55,11 @@ install: release
 uninstall:
 	cmake -DPREFIX="$(PREFIX)" -P build/uninstall.cmake
 
-package: release
+# The game's .deb and the server's, both in build/: zirkulon_<version>_<arch>.deb and
+# zirkulon-server_<version>_<arch>.deb (the server built in build-server/, as `make server`).
+package: release server
 	cd build && cpack
+	cd build-server && cpack --config CPackServerConfig.cmake -B "$(CURDIR)/build"
 
 windows:
 	@scripts/setup windows

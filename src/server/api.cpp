@@ -279,7 +279,7 @@ Response Api::Result(const std::string& text) {
   const long long id = ParseId(text);
   const std::string unknown = "there is no result " + text;
   if (id < 0) return ErrorResponse(404, unknown);
-  auto db = pool_.Take();
+  auto db = reads_.Take();
   const Rows row = db->Exec(
       "SELECT id, status, name, score, longest_run, rounds, reason FROM results WHERE id = $1",
       {id});
@@ -310,7 +310,7 @@ Response Api::Table(const std::string& query) {
       return ErrorResponse(400, "after must be a \"next\" this server gave for the same period");
     after = cursor;
   }
-  auto db = pool_.Take();
+  auto db = reads_.Take();
   return Json(200, PageJson(*period, ReadPage(*db, *period, *limit, after)));
 }
 
@@ -325,7 +325,7 @@ Response Api::Around(const std::string& text, const std::string& query) {
   const std::string missing = "there is no verified result " + text + " on this table";
   const long long id = ParseId(text);
   if (id < 0) return ErrorResponse(404, missing);
-  auto db = pool_.Take();
+  auto db = reads_.Take();
   const std::optional<TablePage> page = ReadAround(*db, *period, id, *count);
   if (!page) return ErrorResponse(404, missing);
   return Json(200, PageJson(*period, *page));
@@ -335,7 +335,7 @@ Response Api::ReplayFile(const std::string& text) {
   const long long id = ParseId(text);
   const std::string missing = "there is no verified result " + text;
   if (id < 0) return ErrorResponse(404, missing);
-  auto db = pool_.Take();
+  auto db = reads_.Take();
   const Rows row = db->Exec(
       "SELECT p.bytes FROM results r JOIN replays p ON p.result_id = r.id "
       "WHERE r.id = $1 AND r.status = 'verified'",
@@ -377,8 +377,7 @@ Response Api::Remove(const Request& request, const std::string& text) {
 
 Response Api::Health() {
   try {
-    auto db = pool_.Take(std::chrono::seconds(2));
-    db->Exec("SELECT 1");
+    for (Pool* pool : {&pool_, &reads_}) pool->Take(std::chrono::seconds(2))->Exec("SELECT 1");
   } catch (const DatabaseError&) {
     return WithRetryAfter(ErrorResponse(503, kDatabaseDown), kRetryAfterDatabase);
   }

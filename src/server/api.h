@@ -17,8 +17,10 @@ struct ApiSettings {
 
 class Api {
  public:
-  Api(Pool& pool, ApiSettings settings, int ratePerMinute)
-      : pool_(pool), settings_(std::move(settings)), rate_(ratePerMinute) {}
+  // Submissions, deletions and the queue go to pool, the reads of results, the table and replays
+  // to reads (a replica's, or the same pool).
+  Api(Pool& pool, Pool& reads, ApiSettings settings, int ratePerMinute)
+      : pool_(pool), reads_(reads), settings_(std::move(settings)), rate_(ratePerMinute) {}
   Response Answer(const Request& request, const std::string& peer);
 
  private:
@@ -33,6 +35,7 @@ class Api {
   Response MetricsText();
 
   Pool& pool_;
+  Pool& reads_;
   ApiSettings settings_;
   RateLimit rate_;
 };

@@ -1,5 +1,7 @@
 // zirkulon-server: the shared hall of fame. Answers HTTP, keeps everything in PostgreSQL, and
 // plays every submitted replay with the game before its result counts.
+#include <unistd.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -24,13 +26,13 @@ namespace {
 // How long a starting server waits for its database.
 constexpr auto kDatabaseWait = std::chrono::seconds(30);
 
-// The game's program: the one built beside this server, else the installed one.
+// The game's program: the one built beside this server, else the one installed with it, found
+// from the server's own folder as the game's package and `make install-server` place them.
 std::string FindVerifier() {
   std::error_code error;
-  const auto beside =
-      std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "zirkulon";
-  if (!error && std::filesystem::exists(beside)) return beside;
-  return ZIRKULON_GAME_PROGRAM;
+  const auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+  if (!error && std::filesystem::exists(folder / "zirkulon")) return folder / "zirkulon";
+  return (folder / ZIRKULON_GAME_PROGRAM).lexically_normal();
 }
 
 std::unique_ptr<Connection> ConnectWaiting(const std::string& database) {
@@ -61,12 +63,16 @@ int Remove(const ServerOptions& options) {
 }
 
 int Serve(const ServerOptions& options) {
+  WorkerSettings worker;
+  worker.limits.program = options.verifier.empty() ? FindVerifier() : options.verifier;
+  // Said at once, rather than by every replay left waiting.
+  if (options.workers > 0 && access(worker.limits.program.c_str(), X_OK) != 0)
+    throw std::runtime_error("the game's program " + worker.limits.program +
+                             " cannot be run; install the game or give --verifier");
   Migrate(*ConnectWaiting(options.database));
 
   std::atomic<bool> stop{false};
-  WorkerSettings worker;
   worker.database = options.database;
-  worker.limits.program = options.verifier.empty() ? FindVerifier() : options.verifier;
   worker.limits.seconds = options.verifySeconds;
   worker.limits.memoryBytes = static_cast<long long>(options.verifyMemoryMiB) << 20;
   worker.leaseSeconds = options.leaseSeconds;
@@ -78,18 +84,20 @@ int Serve(const ServerOptions& options) {
   net::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](auto, int) { io.stop(); });
   std::unique_ptr<net::thread_pool> answering;
-  std::unique_ptr<Pool> pool;
+  std::unique_ptr<Pool> pool, replica;
   std::unique_ptr<Api> api;
   std::unique_ptr<HttpServer> server;
   if (!options.workerOnly) {
     pool = std::make_unique<Pool>(options.database, options.connections);
+    if (!options.readDatabase.empty())
+      replica = std::make_unique<Pool>(options.readDatabase, options.connections);
     ApiSettings settings;
     settings.maxFrames = std::min(options.maxMinutes * 60 * 60, kMaxReplayFrames);
     settings.queueLimit = options.queueLimit;
     settings.gameVersions = options.gameVersions;
     if (settings.gameVersions.empty()) settings.gameVersions.push_back(ZIRKULON_VERSION);
     settings.trustedProxies = options.trustedProxies;
-    api = std::make_unique<Api>(*pool, settings, options.ratePerMinute);
+    api = std::make_unique<Api>(*pool, replica ? *replica : *pool, settings, options.ratePerMinute);
     HttpLimits limits;
     limits.bodyBytes = static_cast<std::size_t>(options.bodyBytes);
     limits.requestTime = std::chrono::seconds(options.requestSeconds);

@@ -42,6 +42,9 @@ const std::vector<Option>& Options() {
   static const std::vector<Option> options = {
       {"database", "CONNINFO", "the PostgreSQL database (libpq's form; default: PG* variables)",
        Text(&ServerOptions::database)},
+      {"read-database", "CONNINFO",
+       "a replica to read the table, results and replays from (default: --database)",
+       Text(&ServerOptions::readDatabase)},
       {"listen", "ADDRESS", "the address to answer on (default 127.0.0.1)",
        Text(&ServerOptions::listen)},
       {"port", "N", "the port to answer on (default 8080; 0 picks a free one)",

@@ -5,7 +5,8 @@
 #include <vector>
 
 struct ServerOptions {
-  std::string database;  // a libpq connection string; empty takes libpq's PG* variables
+  std::string database;      // a libpq connection string; empty takes libpq's PG* variables
+  std::string readDatabase;  // a replica for the reads of the table; empty: the database
   std::string listen = "127.0.0.1";
   int port = 8080;
   int workers = 1;

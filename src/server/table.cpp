@@ -9,16 +9,10 @@ namespace {
 
 const char* kPeriodNames[] = {"all", "week", "day"};
 
-// The condition that keeps a period's rows.
+// The condition that keeps a period's rows; the same start the counts of rank_counts use.
 std::string Within(Period period) {
-  switch (period) {
-    case Period::kWeek:
-      return " AND submitted >= date_trunc('week', now() AT TIME ZONE 'UTC') AT TIME ZONE 'UTC'";
-    case Period::kDay:
-      return " AND submitted >= date_trunc('day', now() AT TIME ZONE 'UTC') AT TIME ZONE 'UTC'";
-    default:
-      return "";
-  }
+  if (period == Period::kAll) return "";
+  return " AND submitted >= period_start(" + std::to_string(static_cast<int>(period)) + ", now())";
 }
 
 const std::string kColumns =
@@ -63,34 +57,25 @@ Cursor After(const TableRow& row, long long position) {
   return {row.key, row.rank, position};
 }
 
+// The period's total, its period in $1.
+const std::string kTotal =
+    "(SELECT coalesce(sum(n), 0) FROM rank_counts "
+    "WHERE period = $1::integer AND since = period_start($1::integer, now()) AND level = 2)";
+
 long long Total(Connection& db, Period period) {
-  if (period == Period::kAll) return db.Exec("SELECT n FROM verified_total").Number(0, 0);
-  return db.Exec("SELECT count(*) FROM results WHERE status = 'verified'" + Within(period))
-      .Number(0, 0);
+  return db.Exec("SELECT " + kTotal, {static_cast<int>(period)}).Number(0, 0);
 }
 
-// Verified rows of the period better than the key: by the result alone, or by the whole key.
-// On the whole table the better scores come from their counts, and only the key's own score is
-// counted row by row.
-long long CountBetter(Connection& db, Period period, const TableKey& key, bool wholeKey) {
-  const std::string tail = wholeKey ? " AND (longest_run, rounds, early) > ($2, $3, $4)"
-                                    : " AND (longest_run, rounds) > ($2, $3)";
-  std::vector<Param> params = {key.score, key.longestRun, key.rounds};
-  if (wholeKey) params.push_back(key.early);
-  if (period == Period::kAll)
-    return db
-        .Exec(
-            "SELECT (SELECT coalesce(sum(n), 0) FROM verified_scores WHERE score > $1) + "
-            "(SELECT count(*) FROM results WHERE status = 'verified' AND score = $1" +
-                tail + ")",
-            params)
-        .Number(0, 0);
-  // Within a week or a day: its rows only, found by the time they came.
-  return db
-      .Exec("SELECT count(*) FROM results WHERE status = 'verified'" + Within(period) +
-                " AND (score > $1 OR (score = $1" + tail + "))",
-            params)
-      .Number(0, 0);
+// Verified rows of the period ($1) better than the key ($2 score, $3 longest run, $4 rounds,
+// $5 early): by the result alone, or by the whole key. The better scores come from their counts
+// (rank_counts, migration 003); only the key's own score is counted row by row.
+std::string Better(Period period, bool wholeKey) {
+  std::string sql = "(counted_above($1::integer, $2::integer)";
+  sql += " + (SELECT count(*) FROM results WHERE status = 'verified' AND score = $2";
+  sql += Within(period);
+  sql += wholeKey ? " AND (longest_run, rounds, early) > ($3, $4, $5)"
+                  : " AND (longest_run, rounds) > ($3, $4)";
+  return sql + "))";
 }
 
 }  // namespace
@@ -151,34 +136,38 @@ TablePage ReadPage(Connection& db, Period period, int limit, const std::optional
 }
 
 std::optional<TablePage> ReadAround(Connection& db, Period period, long long id, int count) {
-  const Rows found = db.Exec(kColumns + Within(period) + " AND id = $1", {id});
-  if (found.Count() == 0) return std::nullopt;
-  const TableRow centre = ReadRows(found)[0];
+  // The result, up to count rows above it and one more than count below, best first, in one
+  // statement; each row says on which side it is (0 above, 1 the result, 2 below).
   const std::string within = kColumns + Within(period);
-  std::vector<Param> params = KeyParams(centre.key);
-  params.push_back(count);
-  std::vector<TableRow> above =
-      ReadRows(db.Exec(within + " AND (score, longest_run, rounds, early) > ($1, $2, $3, $4)" +
-                           kWorstFirst + " LIMIT $5",
-                       params));
-  std::reverse(above.begin(), above.end());
-  params.back() = count + 1;
-  std::vector<TableRow> below =
-      ReadRows(db.Exec(within + " AND (score, longest_run, rounds, early) < ($1, $2, $3, $4)" +
-                           kBestFirst + " LIMIT $5",
-                       params));
-  const bool more = static_cast<int>(below.size()) > count;
-  if (more) below.pop_back();
-
+  const std::string key = "(score, longest_run, rounds, early)";
+  const std::string centreKey = "(c.score, c.longest_run, c.rounds, c.early)";
+  const Rows found = db.Exec("WITH c AS (" + within +
+                                 " AND id = $1) "
+                                 "SELECT a.*, 0 FROM c, LATERAL (" +
+                                 within + " AND " + key + " > " + centreKey + kWorstFirst +
+                                 " LIMIT $2) a "
+                                 "UNION ALL SELECT c.*, 1 FROM c "
+                                 "UNION ALL SELECT b.*, 2 FROM c, LATERAL (" +
+                                 within + " AND " + key + " < " + centreKey + kBestFirst +
+                                 " LIMIT $2 + 1) b" + kBestFirst,
+                             {id, count});
+  if (found.Count() == 0) return std::nullopt;
   TablePage page;
-  page.total = Total(db, period);
-  page.rows = std::move(above);
-  page.rows.push_back(centre);
-  page.rows.insert(page.rows.end(), below.begin(), below.end());
+  page.rows = ReadRows(found);
+  int below = 0;
+  for (int i = 0; i < found.Count(); ++i) below += found.Number(i, 7) == 2;
+  const bool more = below > count;
+  if (more) page.rows.pop_back();
+
   // The first row's place and rank come from the rows better than it; the others follow.
   const TableRow& first = page.rows.front();
-  const long long position = CountBetter(db, period, first.key, true) + 1;
-  const long long rank = CountBetter(db, period, first.key, false) + 1;
+  const Rows counts =
+      db.Exec("SELECT " + Better(period, true) + ", " + Better(period, false) + ", " + kTotal,
+              {static_cast<int>(period), first.key.score, first.key.longestRun, first.key.rounds,
+               first.key.early});
+  const long long position = counts.Number(0, 0) + 1;
+  const long long rank = counts.Number(0, 1) + 1;
+  page.total = counts.Number(0, 2);
   // Given as the row before, the first's own key hands it its rank.
   Rank(page.rows, Cursor{first.key, rank, position - 1});
   if (more)
@@ -187,7 +176,10 @@ std::optional<TablePage> ReadAround(Connection& db, Period period, long long id,
 }
 
 long long RankOf(Connection& db, long long score, long long longestRun, long long rounds) {
-  return CountBetter(db, Period::kAll, {score, longestRun, rounds, 0}, false) + 1;
+  return db.Exec("SELECT " + Better(Period::kAll, false),
+                 {static_cast<int>(Period::kAll), score, longestRun, rounds})
+             .Number(0, 0) +
+         1;
 }
 
 std::string PageJson(Period period, const TablePage& page) {

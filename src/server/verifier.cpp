@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,9 @@ namespace {
 constexpr std::size_t kMaxOutput = 64 * 1024;
 
 using Clock = std::chrono::steady_clock;
+
+// The clock's limit is this much over the processor's, which the game meets first when it works.
+constexpr int kClockMarginSeconds = 2;
 
 // A folder of its own for the file and for anything the game keeps (its home), removed after.
 struct ScratchFolder {
@@ -95,8 +99,8 @@ std::string Refusal(const std::string& output) {
 
 }  // namespace
 
-Verdict VerifyReplay(const std::string& bytes, const Claimed& claimed,
-                     const VerifierLimits& limits) {
+Verdict VerifyReplay(const std::string& bytes, const Claimed& claimed, const VerifierLimits& limits,
+                     const std::atomic<bool>& stop) {
   const Clock::time_point start = Clock::now();
   Verdict verdict;
   ScratchFolder folder;
@@ -137,10 +141,10 @@ Verdict VerifyReplay(const std::string& bytes, const Claimed& claimed,
     return verdict;
   }
 
-  // The clock's limit, a little over the processor's, which the game meets first when it works.
-  const Clock::time_point deadline = start + std::chrono::seconds(limits.seconds + 2);
+  const int clockSeconds = limits.seconds + kClockMarginSeconds;
+  const Clock::time_point deadline = start + std::chrono::seconds(clockSeconds);
   std::string output;
-  bool timedOut = false;
+  bool timedOut = false, stopped = false;
   for (;;) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -148,8 +152,15 @@ Verdict VerifyReplay(const std::string& bytes, const Claimed& claimed,
       timedOut = true;
       break;
     }
+    if (stop) {
+      stopped = true;
+      break;
+    }
+    // Woken now and then to see whether the server is stopping.
     pollfd waiting{pipeEnds[0], POLLIN, 0};
-    if (poll(&waiting, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
+    const int ready = poll(&waiting, 1, static_cast<int>(std::min<long long>(left, 100)));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
     char chunk[4096];
     const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
     if (got == 0) break;
@@ -161,22 +172,34 @@ Verdict VerifyReplay(const std::string& bytes, const Claimed& claimed,
   }
   close(pipeEnds[0]);
   int status = 0;
-  if (timedOut) kill(-child, SIGKILL);
-  // The pipe has closed; the game ends at once, or is ended once the clock runs out.
-  while (waitpid(child, &status, timedOut ? 0 : WNOHANG) == 0) {
+  if (timedOut || stopped) kill(-child, SIGKILL);
+  // The pipe has closed; the game ends at once, or is ended once the clock runs out or the
+  // server stops.
+  while (waitpid(child, &status, timedOut || stopped ? 0 : WNOHANG) == 0) {
     if (Clock::now() >= deadline) {
-      kill(-child, SIGKILL);
       timedOut = true;
+    } else if (stop) {
+      stopped = true;
     } else {
       usleep(5000);
+      continue;
     }
+    kill(-child, SIGKILL);
   }
   verdict.seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
   const std::string limit = std::to_string(limits.seconds);
-  if (timedOut || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)) {
+  if (stopped) {
+    verdict.kind = Verdict::kStopped;
+    verdict.reason = "the server stopped while the game played";
+  } else if (timedOut) {
     verdict.kind = Verdict::kRejected;
-    verdict.reason = "the replay ran past its time (" + limit + " seconds) and was stopped";
+    verdict.reason = "the replay ran past its time (" + std::to_string(clockSeconds) +
+                     " seconds of the clock) and was stopped";
+  } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
+    verdict.kind = Verdict::kRejected;
+    verdict.reason =
+        "the replay ran past its time (" + limit + " seconds of processor time) and was stopped";
   } else if (WIFSIGNALED(status)) {
     verdict.kind = Verdict::kRejected;
     verdict.reason =

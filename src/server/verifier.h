@@ -2,6 +2,7 @@
 // time and memory, so a replay that crashes or hangs the engine costs that process only.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 struct VerifierLimits {
@@ -15,6 +16,7 @@ struct Verdict {
     kVerified,
     kRejected,  // the replay's fault: it plays to another result, or fails or hangs the engine
     kFailed,    // not the replay's: the game could not be started; the job waits for another try
+    kStopped,   // the server is stopping: the game was ended, the job is for another worker now
   } kind = kFailed;
   std::string reason;
   double seconds = 0;  // the clock's time it took
@@ -25,5 +27,6 @@ struct Claimed {
   int score = 0, longestRun = 0, rounds = 0;
 };
 
-Verdict VerifyReplay(const std::string& bytes, const Claimed& claimed,
-                     const VerifierLimits& limits);
+// Ends the game and returns kStopped soon after stop is set.
+Verdict VerifyReplay(const std::string& bytes, const Claimed& claimed, const VerifierLimits& limits,
+                     const std::atomic<bool>& stop);

@@ -57,12 +57,13 @@ void Finish(Connection& db, const Job& job, bool verified, const std::string& re
        verified ? Param::Null() : Param(reason)});
 }
 
-// Gives a job back for another try later, as when the game itself could not be started.
-void Release(Connection& db, const Job& job) {
+// Gives a job back, its try not counted, for another try after the wait: later when the game
+// itself could not be started, at once for another worker when this one stops.
+void Release(Connection& db, const Job& job, int waitSeconds) {
   db.Exec(
-      "UPDATE jobs SET lease_until = now() + interval '10 seconds', attempts = attempts - 1 "
+      "UPDATE jobs SET lease_until = now() + $3 * interval '1 second', attempts = attempts - 1 "
       "WHERE result_id = $1 AND lease = $2",
-      {job.id, job.lease});
+      {job.id, job.lease, waitSeconds});
 }
 
 void Log(const std::string& line) {
@@ -117,10 +118,14 @@ void RunWorker(const WorkerSettings& settings, const std::atomic<bool>& stop) {
         ServerMetrics().Rejected(0);
         continue;
       }
-      const Verdict verdict = VerifyReplay(job->replay, job->claimed, settings.limits);
+      const Verdict verdict = VerifyReplay(job->replay, job->claimed, settings.limits, stop);
+      if (verdict.kind == Verdict::kStopped) {
+        Release(*db, *job, 0);
+        break;
+      }
       if (verdict.kind == Verdict::kFailed) {
         Log("cannot play result " + std::to_string(job->id) + ": " + verdict.reason);
-        Release(*db, *job);
+        Release(*db, *job, 10);
         Sleep(stop, std::chrono::seconds(1));
         continue;
       }

@@ -61,6 +61,23 @@ def with_format(data, number):
     return with_checksum(data[:8] + struct.pack("<I", number) + data[12:-4])
 
 
+def ranked(rows):
+    """The table the server should show of rows (id, score, longest_run, rounds, early, ...):
+    best first, equal results sharing a rank (1, 2, 2, 4); (rank, id, score, run, rounds)."""
+    rows = sorted(rows, key=lambda r: (-r[1], -r[2], -r[3], -r[4]))
+    table, rank = [], 0
+    for position, r in enumerate(rows, 1):
+        if position == 1 or r[1:4] != rows[position - 2][1:4]:
+            rank = position
+        table.append((rank, r[0], r[1], r[2], r[3]))
+    return table
+
+
+def shown(rows):
+    """A table's rows as the server gives them, in the form of ranked()."""
+    return [(r["rank"], r["id"], r["score"], r["longest_run"], r["rounds"]) for r in rows]
+
+
 class Cluster:
     """A throwaway cluster in the build folder; one per test module."""
 
@@ -106,8 +123,8 @@ def module_cluster(name):
 class Server:
     """zirkulon-server started with the given options, on a free port unless worker-only."""
 
-    def __init__(self, conninfo, *options, worker_only=False):
-        args = [str(SERVER), "--database", conninfo]
+    def __init__(self, conninfo, *options, worker_only=False, program=SERVER):
+        args = [str(program), "--database", conninfo]
         if not worker_only:
             args += ["--port", "0"]
         # The tests send from one address; only the rate's own test limits it.

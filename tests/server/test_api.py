@@ -3,8 +3,10 @@
 import datetime
 import os
 import random
+import re
 import struct
 import subprocess
+import time
 import unittest
 
 import harness
@@ -228,17 +230,7 @@ class TableTest(harness.ServerTest):
 
     def expected(self, period):
         start = self.starts[period]
-        rows = [r for r in self.rows_made if start is None or r[5] >= start]
-        rows.sort(key=lambda r: (-r[1], -r[2], -r[3], -r[4]))
-        table, rank = [], 0
-        for position, r in enumerate(rows, 1):
-            if position == 1 or r[1:4] != rows[position - 2][1:4]:
-                rank = position
-            table.append((rank, r[0], r[1], r[2], r[3]))
-        return table
-
-    def shown(self, rows):
-        return [(r["rank"], r["id"], r["score"], r["longest_run"], r["rounds"]) for r in rows]
+        return harness.ranked([r for r in self.rows_made if start is None or r[5] >= start])
 
     def test_pages_follow_one_another_with_ranks_shared_by_ties(self):
         for period in ("all", "week", "day"):
@@ -252,7 +244,7 @@ class TableTest(harness.ServerTest):
                         self.assertEqual(page["period"], period)
                         self.assertEqual(page["total"], len(self.expected(period)))
                         self.assertLessEqual(len(page["rows"]), limit)
-                        got += self.shown(page["rows"])
+                        got += harness.shown(page["rows"])
                         pages += 1
                         if page["next"] is None:
                             break
@@ -275,12 +267,12 @@ class TableTest(harness.ServerTest):
                             "GET", f"/api/v1/table/around/{row[1]}?period={period}&count={count}")
                         self.assertEqual(status, 200, page)
                         at = table.index(row)
-                        self.assertEqual(self.shown(page["rows"]),
+                        self.assertEqual(harness.shown(page["rows"]),
                                          table[max(0, at - count):at + count + 1])
                         if page["next"]:
                             status, _, rest = self.server.json(
                                 "GET", f"/api/v1/table?period={period}&after={page['next']}")
-                            self.assertEqual(self.shown(rest["rows"]),
+                            self.assertEqual(harness.shown(rest["rows"]),
                                              table[at + count + 1:at + count + 51])
                         else:
                             self.assertGreaterEqual(at + count + 1, len(table))
@@ -296,6 +288,42 @@ class TableTest(harness.ServerTest):
             self.assertEqual((status, answer["status"], answer["rank"]), (200, "verified", row[0]))
 
 
+class ReadDatabaseTest(harness.ServerTest):
+    """--read-database: here a second database of the same cluster stands for the replica, with a
+    row of its own that the database lacks, so each answer tells where it was read."""
+
+    def test_reads_come_from_the_read_database_and_everything_else_goes_to_the_database(self):
+        replica = self.cluster.new_database()
+        subprocess.run([harness.SERVER, "--database", replica, "migrate"], check=True)
+        psql = lambda sql: self.cluster.psql(sql, conninfo=replica)
+        shown = psql("INSERT INTO results (sha256, name, score, longest_run, rounds, status, "
+                     "token_hash, early) VALUES ('\\x01', 'COPY', 5000, 9, 1, 'verified', "
+                     "'\\x00', -1) RETURNING id")[0][0]
+        psql(f"INSERT INTO replays VALUES ({shown}, '\\x0102')")
+        server = Server(self.conninfo, "--workers", 1, "--read-database", replica)
+        self.addCleanup(server.stop)
+        status, _, sent = server.submit(kept_bytes(0))
+        self.assertEqual(status, 202, sent)
+        # Queued, verified and kept in the database; the replica is not written.
+        until = time.monotonic() + 120
+        while self.rows("SELECT status FROM results") != [["verified"]]:
+            self.assertLess(time.monotonic(), until, "not verified in the database")
+            time.sleep(0.2)
+        self.assertEqual(psql("SELECT name FROM results"), [["COPY"]])
+        table = server.json("GET", "/api/v1/table")[2]
+        self.assertEqual([r["name"] for r in table["rows"]], ["COPY"])
+        self.assertEqual(server.json("GET", f"/api/v1/table/around/{shown}")[2]["rows"][0]["name"],
+                         "COPY")
+        self.assertEqual(server.json("GET", f"/api/v1/results/{shown}")[2]["name"], "COPY")
+        self.assertEqual(server.request("GET", f"/api/v1/replays/{shown}")[2], b"\x01\x02")
+        # A deletion is the database's.
+        self.assertEqual(server.request("DELETE", f"/api/v1/results/{sent['id']}", headers={
+            "Authorization": f"Bearer {sent['delete_token']}"})[0], 204)
+        self.assertEqual(self.count(), 0)
+        self.assertEqual(psql("SELECT count(*) FROM results"), [["1"]])
+        self.assertEqual(server.json("GET", "/healthz")[0], 200)
+
+
 class MigrationTest(unittest.TestCase):
     def test_copies_starting_at_once_apply_each_file_once(self):
         conninfo = harness.ServerTest.cluster.new_database()
@@ -306,7 +334,7 @@ class MigrationTest(unittest.TestCase):
             self.assertEqual(copy.returncode, 0, errors)
         psql = harness.ServerTest.cluster.psql
         versions = psql("SELECT version FROM schema_migrations ORDER BY version", conninfo=conninfo)
-        self.assertEqual(versions, [["1"], ["2"]])
+        self.assertEqual(versions, [["1"], ["2"], ["3"]])
         # A database a later server has migrated is left alone.
         psql("INSERT INTO schema_migrations VALUES (99, 'later')", conninfo=conninfo)
         later = subprocess.run([harness.SERVER, "--database", conninfo, "--port", "0"],
@@ -331,6 +359,26 @@ class CommandLineTest(unittest.TestCase):
                 wrong = subprocess.run([harness.SERVER] + args, capture_output=True, text=True)
                 self.assertEqual(wrong.returncode, 2)
                 self.assertIn(words, wrong.stderr)
+
+    def test_the_manual_page_has_every_option_and_command_of_help_and_no_other(self):
+        shown = subprocess.run([harness.SERVER, "--help"], capture_output=True, text=True).stdout
+        page = (harness.SOURCE / "packaging/server/zirkulon-server.8").read_text()
+        page = page.replace("\\-", "-")
+        # The options each list as its own entries: help's lines, the page's tagged paragraphs.
+        listed = re.findall(r"^  (--[a-z-]+)", shown, re.M)
+        described = re.findall(r"^\.TP\n\.BI? (--[a-z-]+)", page, re.M)
+        self.assertGreater(len(listed), 20)
+        self.assertEqual(sorted(described), sorted(listed))
+        for command in ("remove", "migrate"):
+            self.assertIn(f"{command} ", shown)
+            self.assertRegex(page, rf"\.BI? {command}\b")
+
+    def test_a_game_program_that_cannot_be_run_is_said_at_start(self):
+        started = subprocess.run([harness.SERVER, "--verifier", "/nonexistent/zirkulon",
+                                  "--database", "host=/nonexistent"], capture_output=True,
+                                 text=True, timeout=30)
+        self.assertEqual(started.returncode, 1)
+        self.assertIn("/nonexistent/zirkulon cannot be run", started.stderr)
 
     def test_a_configuration_file_sets_options_and_names_a_wrong_line(self):
         import tempfile

@@ -88,31 +88,61 @@ class WorkerFaultTest(harness.ServerTest):
         self.assertEqual(len({e[0] for e in early}), 3)
 
     def test_a_replay_that_fails_or_hangs_the_game_costs_its_own_job_only(self):
-        crash_file = os.path.join(self.folder.name, "crash.zrp")
-        hang_file = os.path.join(self.folder.name, "hang.zrp")
-        crash, hang = harness.with_result(kept_bytes(0), score=1), \
-            harness.with_result(kept_bytes(0), score=2)
-        for path, body in ((crash_file, crash), (hang_file, hang)):
+        # The game's program as it would end on such files: killed by a fault, looping, killed
+        # by the kernel for its processor time, or waiting on something that never comes.
+        cases = [("made the game fail", "kill -SEGV $$"),
+                 ("ran past its time", "while :; do :; done"),
+                 ("seconds of processor time", "kill -XCPU $$"),
+                 ("4 seconds of the clock", "sleep 30")]
+        bodies, lines = [], []
+        for n, (_, line) in enumerate(cases, 1):
+            body = harness.with_result(kept_bytes(0), score=n)
+            path = os.path.join(self.folder.name, f"{n}.zrp")
             with open(path, "wb") as out:
                 out.write(body)
-        # The game's program, as it would fail on such files: killed by a fault, or looping.
-        player = harness.verifier_script(
-            self.folder.name,
-            f'cmp -s "$2" {crash_file} && kill -SEGV $$\n'
-            f'cmp -s "$2" {hang_file} && while :; do :; done')
+            bodies.append(body)
+            lines.append(f'cmp -s "$2" {path} && {line}')
+        player = harness.verifier_script(self.folder.name, "\n".join(lines))
         server = Server(self.conninfo, "--workers", 1, "--verifier", player,
                         "--verify-seconds", 2)
         try:
-            ids = [server.submit(body)[2]["id"] for body in (crash, hang, kept_bytes(1))]
+            ids = [server.submit(body)[2]["id"] for body in bodies + [kept_bytes(1)]]
             results = server.wait_done(ids)
             self.assertEqual([results[i]["status"] for i in ids],
-                             ["rejected", "rejected", "verified"])
-            self.assertIn("made the game fail", results[ids[0]]["reason"])
-            self.assertIn("ran past its time", results[ids[1]]["reason"])
+                             ["rejected"] * len(cases) + ["verified"])
+            for i, (words, _) in zip(ids, cases):
+                with self.subTest(words):
+                    self.assertIn(words, results[i]["reason"])
+            # The processor's limit and the clock's are told apart.
+            self.assertNotIn("clock", results[ids[2]]["reason"])
+            self.assertNotIn("processor", results[ids[3]]["reason"])
             self.assertEqual(server.json("GET", "/healthz")[0], 200)
             self.assertNotEqual(subprocess.run(["pgrep", "-f", f"^/bin/sh {player}"]).returncode, 0)
         finally:
             server.stop()
+
+    def test_sigterm_while_a_replay_plays_ends_its_game_and_frees_its_job_at_once(self):
+        # A lease far longer than the test waits: the job is free again only if it is given back.
+        server = Server(self.conninfo, "--workers", 1, "--verifier", self.slow,
+                        "--lease-seconds", 3600)
+        try:
+            answer = server.submit(kept_bytes(0))[2]
+            wait_for(lambda: self.leased(), 20, "the job taken")
+            server.process.send_signal(signal.SIGTERM)
+            # Within seconds, not after the game's 30 s.
+            self.assertEqual(server.process.wait(10), 0, server.errors())
+        finally:
+            server.kill()
+        self.assertNotEqual(subprocess.run(["pgrep", "-f", f"^/bin/sh {self.slow}"]).returncode, 0)
+        # Free at once, the stopped play not counted among the replay's attempts.
+        self.assertEqual(self.leased(), [])
+        self.assertEqual(self.rows("SELECT attempts FROM jobs"), [["0"]])
+        again = Server(self.conninfo, "--workers", 1, "--lease-seconds", 3600)
+        try:
+            result = again.wait_done([answer["id"]], seconds=60)[answer["id"]]
+        finally:
+            again.stop()
+        self.assertEqual(result["status"], "verified", result)
 
     def test_a_replay_that_stops_every_worker_is_refused_after_its_attempts(self):
         server = Server(self.conninfo, "--workers", 0)
@@ -133,6 +163,33 @@ class WorkerFaultTest(harness.ServerTest):
             self.assertIn("2 times", result["reason"])
         finally:
             server.stop()
+
+
+class PoolFaultTest(harness.ServerTest):
+    def test_one_broken_connection_drops_the_idle_ones_with_it(self):
+        # Named, so that the server's own connections can be found and ended.
+        server = Server(self.conninfo + " application_name=pooled", "--workers", 0,
+                        "--connections", 4)
+        self.addCleanup(server.stop)
+        ours = "FROM pg_stat_activity WHERE application_name = 'pooled'"
+
+        def burst():
+            threads = [threading.Thread(target=server.request, args=("GET", "/api/v1/table"))
+                       for _ in range(16)]
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join()
+            return int(self.rows(f"SELECT count(*) {ours}")[0][0]) == 4
+
+        wait_for(burst, 30, "four connections in the pool")
+        # As when PostgreSQL restarts: every connection the pool keeps is gone at once.
+        self.rows(f"SELECT pg_terminate_backend(pid) {ours}")
+        wait_for(lambda: self.rows(f"SELECT count(*) {ours}") == [["0"]], 10, "them ended")
+        statuses = [server.request("GET", "/api/v1/table")[0] for _ in range(6)]
+        # Only the request that found the first dead one fails; the rest get new connections.
+        self.assertLessEqual(statuses.count(503), 1, statuses)
+        self.assertEqual(statuses[-4:], [200] * 4, statuses)
 
 
 class DatabaseFaultTest(harness.ServerTest):
