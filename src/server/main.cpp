@@ -61,6 +61,9 @@ int Remove(const ServerOptions& options) {
 }
 
 int Serve(const ServerOptions& options) {
+  // A site that cannot be served stops the server before it starts anything.
+  std::shared_ptr<const StaticSite> site;
+  if (!options.site.empty()) site = std::make_shared<const StaticSite>(options.site);
   Migrate(*ConnectWaiting(options.database));
 
   std::atomic<bool> stop{false};
@@ -89,6 +92,7 @@ int Serve(const ServerOptions& options) {
     settings.gameVersions = options.gameVersions;
     if (settings.gameVersions.empty()) settings.gameVersions.push_back(ZIRKULON_VERSION);
     settings.trustedProxies = options.trustedProxies;
+    settings.site = site;
     api = std::make_unique<Api>(*pool, settings, options.ratePerMinute);
     HttpLimits limits;
     limits.bodyBytes = static_cast<std::size_t>(options.bodyBytes);

@@ -2,6 +2,7 @@
 class, the real zirkulon-server on a free port of 127.0.0.1, and replay files made from the kept
 games."""
 
+import datetime
 import http.client
 import json
 import os
@@ -59,6 +60,12 @@ def with_version(data, version):
 
 def with_format(data, number):
     return with_checksum(data[:8] + struct.pack("<I", number) + data[12:-4])
+
+
+def period_starts(now):
+    """When each period of the table began at the time now (UTC; weeks start on Monday)."""
+    day = now.replace(hour=0, minute=0, second=0, microsecond=0)
+    return {"all": None, "week": day - datetime.timedelta(days=day.weekday()), "day": day}
 
 
 class Cluster:
