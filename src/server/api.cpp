@@ -218,6 +218,9 @@ Response Api::Route(const Request& request, const std::string& peer) {
     if (method != http::verb::get) return only(http::verb::get);
     return HtmlTable(query);
   }
+  // The browser asks for the page's icon here: the game's, from the site.
+  if (path == "/favicon.ico" && settings_.site && method == http::verb::get)
+    return settings_.site->Serve("zirkulon.ico", request);
   if (path == "/play" || path.rfind("/play/", 0) == 0) {
     if (!settings_.site) return ErrorResponse(404, "this server serves no browser site");
     if (method != http::verb::get) return only(http::verb::get);

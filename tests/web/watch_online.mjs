@@ -29,10 +29,12 @@ try {
   assert.deepEqual(s.takeProblems(), []);
 
   // A game the server does not have: the page says so, and the title shows as usual.
+  await page.goto("about:blank");
   await page.goto(`${origin}/play/#watch=999999999`, { waitUntil: "load" });
   await page.waitForSelector("#message:not([hidden])", { timeout: kReactLimit });
   assert.match(await page.$eval("#message", (m) => m.textContent), /no verified game 999999999/);
-  assert.ok(await s.waitForFrame(showsTitle), "the title after a game that cannot be had");
+  // (The message below the picture leaves it at no whole scale: the page tells what shows.)
+  await page.waitForFunction(() => window.ZirkulonKeys.hallOfFameShown(), { timeout: kReactLimit });
   assert.deepEqual(s.takeProblems().filter((p) => !/HTTP 404|status of 404/.test(p)), []);
 } finally {
   await s.stop();
