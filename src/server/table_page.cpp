@@ -114,7 +114,9 @@ std::string HtmlEscaped(const std::string& text) {
 
 std::string TablePageHtml(Period period, const TablePage& page, const TablePageLinks& links) {
   const PeriodLink& shown = LinkOf(period);
-  std::string html = kHead + PeriodTabs(period);
+  std::string html = kHead;
+  if (links.watch) html += "<p><a href=\"play/\">Play Zirkulon in your browser</a></p>\n";
+  html += PeriodTabs(period);
   if (page.rows.empty() && links.first) {
     html += std::string("<p>") + shown.empty + "</p>\n";
   } else {
@@ -138,9 +140,7 @@ std::string TablePageHtml(Period period, const TablePage& page, const TablePageL
               std::to_string(page.rows.size()) + "</a>";
     html += "</nav>\n";
   }
-  html += "</main>\n<footer>";
-  if (links.watch) html += "<a href=\"play/\">Play Zirkulon</a> &middot; ";
-  html += std::string("<a href=\"api/v1/table?period=") + shown.query +
+  html += std::string("</main>\n<footer><a href=\"api/v1/table?period=") + shown.query +
           "\">This table as JSON</a></footer>\n</body>\n</html>\n";
   return html;
 }
