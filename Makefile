@@ -10,7 +10,7 @@
 # (WEB_PORT), `make test-web` plays it in headless Chromium.
 # `make server` builds zirkulon-server (the shared hall of fame) in build-server/, `make
 # serve-online` runs it on 127.0.0.1 (PORT, SERVER_ARGS) with a PostgreSQL cluster of its own,
-# `make test-server` tests it; `make install-server` installs it (PREFIX).
+# serving the table's page at / and the browser site at /play/, `make test-server` tests it; `make install-server` installs it (PREFIX).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 120
@@ -106,10 +106,12 @@ server: setup
 
 PORT ?= 8080
 SERVER_ARGS ?=
-serve-online: server
-	scripts/serve-online build-server $(PORT) $(SERVER_ARGS)
+serve-online: server web
+	scripts/serve-online build-server $(PORT) --site build-web $(SERVER_ARGS)
 
-test-server: server
+# The table's page is tested with the browser site it serves, in Chromium.
+test-server: server web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd build-server && ctest -L server --output-on-failure -j $(JOBS)
 
 install-server: server

@@ -247,6 +247,10 @@
     }
   }
 
+  function tickedBoxes() {
+    return [...dialog.querySelectorAll("input[name=ticked]:checked")].map((box) => box.value);
+  }
+
   function showStartChoice() {
     canvas.hidden = true;
     loading.hidden = true;
@@ -332,7 +336,7 @@
     if (run) return;
     const chosen = dialog.querySelector("input[name=mode]:checked");
     const mode = chosen ? chosen.value : "";
-    const ticked = [...dialog.querySelectorAll("input[name=ticked]:checked")].map((box) => box.value);
+    const ticked = tickedBoxes();
     rememberTicked(ticked);
     // The click on Play is the gesture the browser wants before sound and full screen.
     if (AudioContextKind) {
@@ -392,4 +396,18 @@
 
   restoreTicked();
   fitCanvas();
+  // Opened to watch a game of the world's table: the run starts at once, in the page, with the
+  // boxes as last ticked; its sound starts with the first touch or key, as browsers want.
+  if (replays.watching()) {
+    if (AudioContextKind) {
+      audio = new AudioContextKind();
+      const resume = () => audio && audio.resume().catch(() => {});
+      window.addEventListener("pointerdown", resume, { once: true });
+      window.addEventListener("keydown", resume, { once: true });
+    }
+    dialog.hidden = true;
+    loading.hidden = false;
+    showProgress();
+    start("Windowed", tickedBoxes());
+  }
 })();

@@ -4,7 +4,8 @@
 // the program's folders and is handed to its title as a window's dropped file
 // (Module.watchFile): the program reads it, and says so on the title when it is no replay. The
 // page only reads and writes files: it never calls into the program, which may be waiting for
-// its next frame.
+// its next frame. A page opened as #watch=ID (a Watch link of the world's table) fetches that
+// game's replay from the server and hands it over as soon as the title shows.
 "use strict";
 
 window.ZirkulonReplays = (() => {
@@ -26,6 +27,47 @@ window.ZirkulonReplays = (() => {
   let program = null;  // the running program's module
   let looking = 0;
   let offered = "";    // the replays in the list, as last looked at
+
+  // The world's game to watch: its replay's bytes once fetched, or why it cannot be watched.
+  const watchAsked = /^#watch=([0-9]{1,18})$/.exec(window.location.hash);
+  let watched = watchAsked ? fetchWatched(watchAsked[1]) : null;
+  async function fetchWatched(id) {
+    // The server serves this site under /play/ and its answers under /api/.
+    const address = new URL(`../api/v1/replays/${id}`, window.location.href);
+    let response;
+    try {
+      response = await fetch(address);
+    } catch {
+      throw new Error("The game to watch could not be fetched: the server cannot be reached.");
+    }
+    if (response.status === 404) throw new Error(`There is no verified game ${id} to watch.`);
+    if (!response.ok) throw new Error(`The game to watch could not be fetched (${response.status}).`);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+  // Hands the fetched game to the run once its title shows; a game that cannot be had is said
+  // below the picture, and the title shows as usual.
+  async function handOverWatched(module) {
+    const fetched = watched;
+    watched = null;
+    history.replaceState(null, "", window.location.pathname + window.location.search);
+    let bytes;
+    try {
+      bytes = await fetched;
+    } catch (error) {
+      const message = byId("message");
+      message.textContent = error.message;
+      message.hidden = false;
+      return;
+    }
+    const handOver = setInterval(() => {
+      if (program !== module) {
+        clearInterval(handOver);
+      } else if (module.watchFile && keys.hallOfFameShown()) {
+        clearInterval(handOver);
+        module.watchFile(bytes.subarray(0, kLargestReplay + 1));
+      }
+    }, kLookEvery);
+  }
 
   // The replays of the game's folder, by file and with what the list says of them.
   function replays() {
@@ -113,9 +155,12 @@ window.ZirkulonReplays = (() => {
   });
 
   return {
+    // Whether the page was opened to watch a game of the world's table (and has not yet).
+    watching: () => watched !== null,
     start(module) {
       program = module;
       looking = setInterval(look, kLookEvery);
+      if (watched) handOverWatched(module);
     },
     stop() {
       clearInterval(looking);

@@ -10,6 +10,7 @@
 #include "server/json.h"
 #include "server/metrics.h"
 #include "server/table.h"
+#include "server/table_page.h"
 
 namespace http = boost::beast::http;
 
@@ -20,12 +21,21 @@ constexpr int kRetryAfterDatabase = 5;
 constexpr int kMaxTableLimit = 100, kDefaultTableLimit = 50;
 constexpr int kMaxAround = 50, kDefaultAround = 5;
 
-Response Json(int status, const std::string& body) {
+Response WithBody(int status, const char* type, const char* caching, const std::string& body) {
   Response response{static_cast<http::status>(status), 11};
-  response.set(http::field::content_type, "application/json; charset=utf-8");
-  response.set(http::field::cache_control, "no-store");
+  response.set(http::field::content_type, type);
+  response.set(http::field::cache_control, caching);
   response.body() = body;
   return response;
+}
+
+// The API's answers change with every submission; the page is asked again each time it is shown.
+Response Json(int status, const std::string& body) {
+  return WithBody(status, "application/json; charset=utf-8", "no-store", body);
+}
+
+Response Html(int status, const std::string& body) {
+  return WithBody(status, "text/html; charset=utf-8", "no-cache", body);
 }
 
 Response WithRetryAfter(Response response, int seconds) {
@@ -204,6 +214,23 @@ Response Api::Route(const Request& request, const std::string& peer) {
     if (method != http::verb::get) return only(http::verb::get);
     return ReplayFile(path.substr(replays.size()));
   }
+  if (path == "/") {
+    if (method != http::verb::get) return only(http::verb::get);
+    return HtmlTable(query);
+  }
+  // The browser asks for the page's icon here: the game's, from the site.
+  if (path == "/favicon.ico" && settings_.site && method == http::verb::get)
+    return settings_.site->Serve("zirkulon.ico", request);
+  if (path == "/play" || path.rfind("/play/", 0) == 0) {
+    if (!settings_.site) return ErrorResponse(404, "this server serves no browser site");
+    if (method != http::verb::get) return only(http::verb::get);
+    if (path == "/play") {
+      Response response{http::status::moved_permanently, 11};
+      response.set(http::field::location, "/play/");
+      return response;
+    }
+    return settings_.site->Serve(path.substr(6), request);
+  }
   if (path == "/healthz") return Health();
   if (path == "/metrics") return MetricsText();
   return ErrorResponse(404, "there is nothing at " + path);
@@ -312,6 +339,32 @@ Response Api::Table(const std::string& query) {
   }
   auto db = reads_.Take();
   return Json(200, PageJson(*period, ReadPage(*db, *period, *limit, after)));
+}
+
+Response Api::HtmlTable(const std::string& query) {
+  const auto values = ParseQuery(query);
+  const auto asked = values.find("period");
+  // A person's first look is at this week's table.
+  const std::optional<Period> period = ParsePeriod(asked == values.end() ? "week" : asked->second);
+  if (!period)
+    return Html(400, ErrorPageHtml("The table has this week, today and all time; there is no "
+                                   "other period."));
+  std::optional<Cursor> after;
+  if (values.count("after")) {
+    Cursor cursor;
+    if (!DecodeCursor(values.at("after"), *period, cursor))
+      return Html(400, ErrorPageHtml("This link to a page of the table is broken."));
+    after = cursor;
+  }
+  try {
+    auto db = reads_.Take();
+    const TablePage page = ReadPage(*db, *period, kDefaultTableLimit, after);
+    return Html(200, TablePageHtml(*period, page, {!after, settings_.site != nullptr}));
+  } catch (const DatabaseError&) {
+    return WithRetryAfter(
+        Html(503, ErrorPageHtml("The hall of fame cannot be read just now; try again shortly.")),
+        kRetryAfterDatabase);
+  }
 }
 
 Response Api::Around(const std::string& text, const std::string& query) {

@@ -1,18 +1,22 @@
-// The service's answers: /api/v1/..., /healthz and /metrics.
+// The service's answers: /api/v1/..., /healthz and /metrics, the table's page at / and the
+// browser site at /play/.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "server/database.h"
 #include "server/http_server.h"
 #include "server/rate_limit.h"
+#include "server/static_site.h"
 
 struct ApiSettings {
   int maxFrames = 0;  // the longest play a replay may hold
   int queueLimit = 10000;
   std::vector<std::string> gameVersions;
   std::vector<std::string> trustedProxies;
+  std::shared_ptr<const StaticSite> site;  // the browser site served under /play/, or none
 };
 
 class Api {
@@ -31,6 +35,7 @@ class Api {
   Response Around(const std::string& id, const std::string& query);
   Response ReplayFile(const std::string& id);
   Response Remove(const Request& request, const std::string& id);
+  Response HtmlTable(const std::string& query);
   Response Health();
   Response MetricsText();
 

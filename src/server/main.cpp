@@ -69,6 +69,9 @@ int Serve(const ServerOptions& options) {
   if (options.workers > 0 && access(worker.limits.program.c_str(), X_OK) != 0)
     throw std::runtime_error("the game's program " + worker.limits.program +
                              " cannot be run; install the game or give --verifier");
+  // A site that cannot be served stops the server before it starts anything.
+  std::shared_ptr<const StaticSite> site;
+  if (!options.site.empty()) site = std::make_shared<const StaticSite>(options.site);
   Migrate(*ConnectWaiting(options.database));
 
   std::atomic<bool> stop{false};
@@ -97,6 +100,7 @@ int Serve(const ServerOptions& options) {
     settings.gameVersions = options.gameVersions;
     if (settings.gameVersions.empty()) settings.gameVersions.push_back(ZIRKULON_VERSION);
     settings.trustedProxies = options.trustedProxies;
+    settings.site = site;
     api = std::make_unique<Api>(*pool, replica ? *replica : *pool, settings, options.ratePerMinute);
     HttpLimits limits;
     limits.bodyBytes = static_cast<std::size_t>(options.bodyBytes);

@@ -80,6 +80,8 @@ const std::vector<Option>& Options() {
       {"trusted-proxy", "ADDRESS",
        "a proxy whose X-Forwarded-For names the client (may be given again)",
        [](ServerOptions& o, const std::string& v) { o.trustedProxies.push_back(v); }},
+      {"site", "FOLDER", "the browser site (make web's build-web) to serve under /play/",
+       Text(&ServerOptions::site)},
       {"game-version", "VERSION",
        "a game version whose replays are taken (may be given again; default this build's)",
        [](ServerOptions& o, const std::string& v) { o.gameVersions.push_back(v); }},

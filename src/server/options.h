@@ -25,6 +25,7 @@ struct ServerOptions {
   int maxClients = 1000;
   std::vector<std::string> trustedProxies;
   std::vector<std::string> gameVersions;  // empty: the version this build plays
+  std::string site;                       // the browser site to serve; empty: none
 
   // The command: serve (the default), "remove" with its id, or "migrate".
   std::string command = "serve";

@@ -2,6 +2,7 @@
 class, the real zirkulon-server on a free port of 127.0.0.1, and replay files made from the kept
 games."""
 
+import datetime
 import http.client
 import json
 import os
@@ -76,6 +77,12 @@ def ranked(rows):
 def shown(rows):
     """A table's rows as the server gives them, in the form of ranked()."""
     return [(r["rank"], r["id"], r["score"], r["longest_run"], r["rounds"]) for r in rows]
+
+
+def period_starts(now):
+    """When each period of the table began at the time now (UTC; weeks start on Monday)."""
+    day = now.replace(hour=0, minute=0, second=0, microsecond=0)
+    return {"all": None, "week": day - datetime.timedelta(days=day.weekday()), "day": day}
 
 
 class Cluster:

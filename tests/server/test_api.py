@@ -197,9 +197,7 @@ class TableTest(harness.ServerTest):
         cls.server = Server(cls.conninfo, "--workers", 0)
         rng = random.Random(35)
         now = datetime.datetime.now(datetime.timezone.utc)
-        day = now.replace(hour=0, minute=0, second=0, microsecond=0)
-        week = day - datetime.timedelta(days=day.weekday())
-        cls.starts = {"all": None, "week": week, "day": day}
+        cls.starts = harness.period_starts(now)
         values, cls.rows_made = [], []
         order = list(range(1, 91))
         rng.shuffle(order)

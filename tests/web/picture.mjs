@@ -226,6 +226,10 @@ export function findPicture(frame, art, box) {
   return best;
 }
 
+// The red mark of a replay shown (588, 468), drawn only while a replay plays.
+const kReplayMarkBox = { x: 588, y: 468, w: 6 * 8, h: 8 };
+export const showsReplayMark = (frame) => frame.count([255, 60, 60], kReplayMarkBox, 4) > 20;
+
 // The speed meter's level mark: the first row from x 519 to 534 that is all white, or -1.
 export function meterMark(frame) {
   for (let y = 210; y <= 320; ++y) {

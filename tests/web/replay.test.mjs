@@ -10,19 +10,17 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, afterEach, before, describe, it } from "node:test";
 
-import { hallOfFameProblems, kDefaultFame, meterMark, showsNameEntryPrompt } from "./picture.mjs";
+import { hallOfFameProblems, kDefaultFame, meterMark, showsNameEntryPrompt, showsReplayMark } from
+  "./picture.mjs";
 import { kAssets, kFameDatabase, kReactLimit, scoreFileBytes, Session, sleep } from "./session.mjs";
 
 const kKeptGames = new URL("../replays/", import.meta.url).pathname;
 const kLinuxProgram = `${kAssets}zirkulon`;
 const kLaterFiles = ["music/music.ogg", "music/tacky_background_music.ogg"];
 
-// The red marks of the title's note (10, 190) and of a replay shown (588, 468, drawn only while
-// a replay plays).
+// The red mark of the title's note (10, 190).
 const kNoteBox = { x: 10, y: 190, w: 12 * 8, h: 8 };
-const kReplayMarkBox = { x: 588, y: 468, w: 6 * 8, h: 8 };
 const showsNote = (frame) => frame.count([255, 80, 80], kNoteBox, 4) > 20;
-const showsReplayMark = (frame) => frame.count([255, 60, 60], kReplayMarkBox, 4) > 20;
 // The last game's replay offered to download, below the table.
 const kLastGameOffered = "#replays:not([hidden]) option[value='replay-last.zrp']";
 // The speed meter's mark: a game on the screen.

@@ -98,11 +98,16 @@ function recordFrames() {
 }
 
 export class Session {
-  // `site`: the folder served, build-web/ of this clone unless told.
-  static async start(site = kSite) {
+  // `site`: the folder served, build-web/ of this clone unless told; or `origin`, a server of
+  // another's that serves the site.
+  static async start(site = kSite, origin = null) {
     const session = new Session();
-    session.server = await serve(site, 0);
-    session.origin = `http://127.0.0.1:${session.server.address().port}`;
+    if (origin) {
+      session.origin = origin;
+    } else {
+      session.server = await serve(site, 0);
+      session.origin = `http://127.0.0.1:${session.server.address().port}`;
+    }
     session.profile = await mkdtemp(join(tmpdir(), "zirkulon-chromium-"));
     session.browser = await puppeteer.launch({
       executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
@@ -132,7 +137,7 @@ export class Session {
 
   async stop() {
     await this.browser?.close();
-    await new Promise((done) => this.server?.close(done));
+    if (this.server) await new Promise((done) => this.server.close(done));
     await rm(this.profile, { recursive: true, force: true });
   }
 
