@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "platform/collision.h"
-#include "platform/core/image_decode.h"
-#include "platform/image_data.h"
+#include "platform/video/image_data.h"
+#include "platform/video/image_decode.h"
 #include "support/backends.h"
 #include "test_support.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/answer_tape.h"
 #include "platform/input.h"
+#include "platform/input/answer_tape.h"
 
 struct MixLimiter;
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
-#include "platform/core/image_decode.h"
 #include "platform/internal.h"
 #include "platform/os/os.h"
 #include "platform/stream.h"
+#include "platform/video/image_decode.h"
 
 using platform_internal::backend;
 

@@ -6,11 +6,11 @@
 #include <SDL.h>
 
 #include "platform/headless/records.h"
-#include "platform/image_data.h"
 #include "platform/internal.h"
 #include "platform/os/os.h"
 #include "platform/render/draw.h"
 #include "platform/system.h"
+#include "platform/video/image_data.h"
 
 namespace headless_backend {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/controller.h"
+#include "platform/input/feed.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace sdl_backend {

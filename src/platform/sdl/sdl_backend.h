@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/core/frame_pacer.h"
-#include "platform/core/screen_boxes.h"
-#include "platform/draw_call.h"
+#include "platform/video/draw_call.h"
+#include "platform/video/frame_pacer.h"
+#include "platform/video/screen_boxes.h"
 
 namespace sdl_backend {
 

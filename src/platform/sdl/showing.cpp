@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/frame_log.h"
-#include "platform/core/letterbox.h"
 #include "platform/internal.h"
 #include "platform/render/draw.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
+#include "platform/video/frame_log.h"
+#include "platform/video/letterbox.h"
 
 namespace sdl_backend {
 namespace {

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/frame_pacer.h"
 #include "platform/dialog/kit.h"
 #include "platform/internal.h"
 #include "platform/os/os.h"
 #include "platform/system.h"
+#include "platform/video/frame_pacer.h"
 
 namespace {
 

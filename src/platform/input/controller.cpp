@@ -1,8 +1,6 @@
 // Game controllers stand in for the keyboard and the mouse, so the game reads only keys and the
 // pointer. A button stands for the key the current screen reads (the table below); the moving
 // stick and the d-pad move the pointer, the pointing stick points it.
-#include "platform/controller.h"
-
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -11,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/input.h"
+#include "platform/input/feed.h"
 #include "platform/internal.h"
 
 namespace platform_internal {

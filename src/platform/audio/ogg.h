@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/audio_mixer.h"
+#include "platform/audio/mixer.h"
 
 // Decodes the whole file at fsPath (a path ready for the file system) into sound: its rate, one
 // or two channels (more are reduced to front left and right) and 16-bit samples. Returns an empty

@@ -14,9 +14,9 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/audio/mixer.h"
+#include "platform/audio/ogg.h"
 #include "platform/backend.h"
-#include "platform/core/audio_mixer.h"
-#include "platform/core/audio_ogg.h"
 #include "platform/internal.h"
 #include "platform/stream.h"
 #include "platform/system.h"

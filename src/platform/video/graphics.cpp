@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "platform/backend.h"
-#include "platform/core/image_decode.h"
-#include "platform/draw_call.h"
-#include "platform/image_data.h"
 #include "platform/internal.h"
 #include "platform/playback.h"
 #include "platform/stream.h"
 #include "platform/system.h"
+#include "platform/video/draw_call.h"
+#include "platform/video/image_data.h"
+#include "platform/video/image_decode.h"
 
 using platform_internal::backend;
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/core/answer_tape.h"
 #include "platform/input.h"
+#include "platform/input/answer_tape.h"
 #include "platform/internal.h"
 
 using platform_internal::AnswerTape;

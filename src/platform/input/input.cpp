@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/backend.h"
-#include "platform/controller.h"
+#include "platform/input/feed.h"
 #include "platform/internal.h"
 
 namespace {
