@@ -7,7 +7,6 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/input/feed.h"
-#include "platform/internal.h"
 #include "platform/system.h"
 #include "test_support.h"
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/backend.h"
 #include "platform/collision.h"
 #include "platform/video/image_data.h"
 #include "platform/video/image_decode.h"

@@ -4,6 +4,7 @@
 
 #include "game/bitmap_text.h"
 #include "game/state.h"
+#include "platform/backend.h"
 #include "platform/input.h"
 #include "support/backends.h"
 #include "test_support.h"

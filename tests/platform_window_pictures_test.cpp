@@ -8,6 +8,8 @@
 #include "game/state.h"
 #include "instructions/instructions.h"
 #include "platform/input.h"
+#include "platform/input/feed.h"
+#include "platform/input/turns.h"
 #include "play/play_loop.h"
 #include "shell/startup.h"
 #include "support/reset_state.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "support/backends.h"
 #include "test_support.h"
 

@@ -6,7 +6,6 @@
 
 #include "platform/backend.h"
 #include "platform/dialog/kit.h"
-#include "platform/internal.h"
 #include "platform/video/frame_log.h"
 
 using platform_internal::backend;

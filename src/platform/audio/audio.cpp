@@ -14,10 +14,10 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/audio/device.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/ogg.h"
 #include "platform/backend.h"
-#include "platform/internal.h"
 #include "platform/stream.h"
 #include "platform/system.h"
 

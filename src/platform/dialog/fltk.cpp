@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/dialog/kit.h"
-#include "platform/internal.h"
 #include "platform/os/os.h"
 
 using platform_internal::Gadgets;

@@ -51,6 +51,9 @@ Gadget WindowOf(Gadget gadget);
 Gadget FindByLabel(const std::string& label);
 // Selects the radio button and clears the others of its group in the records.
 void SelectRadio(Gadget radio);
+// The icon of the dialog's windows, where the game window has none; the dialog forgotten whole.
+void SetGuiWindowIcon(const unsigned char* rgba, int width, int height);
+void ResetGui();
 
 }  // namespace platform_internal
 

@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 #include "platform/input.h"
 #include "platform/input/feed.h"
-#include "platform/internal.h"
+#include "platform/input/state.h"
 
 namespace platform_internal {
 namespace {
@@ -216,8 +216,7 @@ bool PointedSpot(const Pad& pad, float& x, float& y) {
 }
 
 void MovePointer(int elapsed) {
-  int mouseX, mouseY;
-  PointerAt(mouseX, mouseY);
+  const int mouseX = input.mouseX, mouseY = input.mouseY;
   // The mouse moved the pointer since: the sticks go on from there.
   if (mouseX != pads.setX || mouseY != pads.setY) {
     pads.x = static_cast<float>(mouseX);

@@ -1,8 +1,20 @@
-// What a back end tells the shared controller mapping (controller.cpp): the buttons and sticks of
-// each game controller, by an id of the back end's choosing, and the time going by.
+// What a back end (or a test's script) feeds the shared input: keys, typed characters, the
+// pointer, a dropped file, the window's close box and the focus; and the buttons and sticks of
+// each game controller, by an id of the back end's choosing, which controller.cpp turns into keys
+// and the pointer.
 #pragma once
 
+#include <string>
+
 namespace platform_internal {
+
+void InjectKey(int key, bool down, bool autoRepeat);
+void InjectChar(int code);
+void InjectMouseMove(int x, int y);
+void InjectMouseButton(int button, bool down);
+void InjectDroppedFile(const std::string& path);
+void InjectCloseRequest();
+void InjectFocusChange(bool lost);
 
 enum PadButton {
   kPadA,
@@ -26,10 +38,5 @@ void InjectPadButton(int pad, PadButton button, bool down);
 void InjectPadStick(int pad, PadStick stick, float x, float y);
 // The controller is gone: what it held is let go.
 void ForgetPad(int pad);
-// Moves the pointer by the sticks and the d-pad for the time since the last call, and presses
-// what waited for a button held long enough. Every question about input calls it.
-void UpdatePads();
-// Forgets every controller and the stick's aim, without letting anything go.
-void ResetPads();
 
 }  // namespace platform_internal

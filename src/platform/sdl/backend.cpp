@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/audio/device.h"
 #include "platform/dialog/kit.h"
-#include "platform/internal.h"
+#include "platform/input/feed.h"
 #include "platform/os/os.h"
 #include "platform/render/draw.h"
 #include "platform/sdl/sdl_backend.h"
@@ -96,10 +97,3 @@ constexpr Backend kSdlBackend = {
 };
 
 }  // namespace sdl_backend
-
-// The real back end runs unless another is chosen.
-const Backend* platform_internal::backend = &sdl_backend::kSdlBackend;
-
-void platform_internal::UseBackend(const Backend& chosen) {
-  backend = &chosen;
-}

@@ -95,8 +95,10 @@ void TextureTakesShownFrame();
 // The frame so far as RGBA bytes; the next flip then draws its frame whole.
 void ReadFrame(std::uint8_t* rgba);
 
-// showing.cpp
+// flip.cpp
 void FlipFrame();
+
+// showing.cpp
 // Shows the frame on screen again, letterboxed in the window.
 void ShowFrame();
 // Shows the last flipped frame again (the window was uncovered or resized).

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/audio/device.h"
 #include "platform/dialog/kit.h"
-#include "platform/internal.h"
 #include "platform/os/os.h"
 #include "platform/system.h"
 #include "platform/video/frame_pacer.h"
