@@ -14,6 +14,7 @@ using platform_internal::backend;
 
 namespace {
 
+std::string programName;
 std::string appTitle;
 int flips = 0;
 void (*flipPass)() = nullptr;
@@ -21,6 +22,14 @@ void (*flipPass)() = nullptr;
 std::atomic<bool> terminationRequested{false};
 
 }  // namespace
+
+void SetProgramName(const std::string& name) {
+  programName = name;
+}
+
+const std::string& ProgramName() {
+  return programName;
+}
 
 void SetAppTitle(const std::string& title) {
   appTitle = title;
@@ -40,7 +49,7 @@ void HidePointer() {
 }
 
 bool WriteToTerminal(const std::string& text, bool error) {
-  return os::WriteToTerminal(text, error);
+  return os::WriteToTerminal(text, error, programName);
 }
 
 bool SystemHasManualPages() {

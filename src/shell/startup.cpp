@@ -149,6 +149,7 @@ void LoadGame() {
 }
 
 void RunZirkulon(const CommandLine& commandLine) {
+  SetProgramName("Zirkulon");
   AnswerOnTerminal(commandLine);
   if (!commandLine.verifyFile.empty()) VerifyReplayFile(commandLine.verifyFile);
   // Read before the platform starts, which changes the working folder.

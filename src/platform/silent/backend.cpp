@@ -63,7 +63,7 @@ void End(int status) {
   std::exit(status);
 }
 void Fail(const std::string& message) {
-  std::fprintf(stderr, "Zirkulon: %s\n", message.c_str());
+  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), message.c_str());
   std::exit(1);
 }
 
