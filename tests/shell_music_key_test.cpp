@@ -280,9 +280,9 @@ TEST_F(MusicKeyTest, MLeavesTheRecordedGameAsItWas) {
 TEST_F(MusicKeyTest, AControllersBackKeepsItsMeaning) {
   headless::OnFlip([&](int flip) {
     if (flip == kFirstTitleFlip)
-      platform_internal::InjectPadButton(1, platform_internal::kPadBack, true);
+      platform_internal::InjectPadButton(1, kPadBack, true);
     if (flip == kFirstTitleFlip + 1)
-      platform_internal::InjectPadButton(1, platform_internal::kPadBack, false);
+      platform_internal::InjectPadButton(1, kPadBack, false);
     if (flip == kFirstTitleFlip + 3) {
       EXPECT_EQ(resetAsked, 1);
       headless::PressKey(kKeyN);

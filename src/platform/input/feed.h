@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/input.h"
+
 namespace platform_internal {
 
 void InjectKey(int key, bool down, bool autoRepeat);
@@ -15,21 +17,6 @@ void InjectMouseButton(int button, bool down);
 void InjectDroppedFile(const std::string& path);
 void InjectCloseRequest();
 void InjectFocusChange(bool lost);
-
-enum PadButton {
-  kPadA,
-  kPadB,
-  kPadX,
-  kPadY,
-  kPadBack,
-  kPadStart,
-  kPadUp,
-  kPadDown,
-  kPadLeft,
-  kPadRight,
-  kPadTrigger,  // the right trigger, pulled at least half way
-  kPadButtonCount
-};
 
 enum PadStick { kMovingStick, kPointingStick };
 
