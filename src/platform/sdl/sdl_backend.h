@@ -1,8 +1,8 @@
 // The SDL back end, the real one, as its files share it: the game window and its renderer
-// (window.cpp), its frames recorded and matched (frames.cpp) and shown (showing.cpp), the window
-// system's events (events.cpp), the game controllers (controllers.cpp), the audio device
-// (audio_device.cpp), the start and the end of the program and the table (backend.cpp), the X11
-// probes (x11.cpp), and what the tests read of the window (window_readback.cpp).
+// (window.cpp), its frames recorded and matched (frames.cpp), flipped (flip.cpp) and shown
+// (showing.cpp), the window system's events (events.cpp), the game controllers (controllers.cpp),
+// the audio device (audio_device.cpp), the start and the end of the program and the table
+// (backend.cpp), and the X11 probes (x11.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -128,11 +128,5 @@ void OpenAudio();
 void CloseAudio();
 void LockAudio(bool locked);
 void KeepAudioTime();
-
-// window_readback.cpp, for the tests of the window's frames: the window, the flips that drew their
-// frame, and the drawing calls this frame has kept so far.
-SDL_Window* GameWindow();
-int DrawnFrameCount();
-std::size_t FrameCallCount();
 
 }  // namespace sdl_backend
