@@ -7,9 +7,8 @@
 # the real back end (sdl/), the silent one for runs nobody watches (silent/), this system's own
 # file (os/) and the start-up dialog's kit (dialog/: FLTK's, or the page's in the browser). The
 # headless back end is the tests' and not listed here.
-set(ZIRKULON_PLATFORM_FOLDERS . input audio video render sdl silent)
-set(ZIRKULON_PLATFORM_SOURCES)
-foreach(folder ${ZIRKULON_PLATFORM_FOLDERS})
+file(GLOB ZIRKULON_PLATFORM_SOURCES CONFIGURE_DEPENDS ${ZIRKULON_ROOT}/src/platform/*.cpp)
+foreach(folder input audio video render sdl silent)
   file(GLOB sources CONFIGURE_DEPENDS ${ZIRKULON_ROOT}/src/platform/${folder}/*.cpp)
   list(APPEND ZIRKULON_PLATFORM_SOURCES ${sources})
 endforeach()
