@@ -74,10 +74,18 @@ void CloseGraphics();
 
 // What the whole platform shares (system.cpp, a leaf). The flips since the screen opened, one
 // more, and the program's own pass (SetFlipPass) run at a flip or a wait of the game; both
-// forgotten when the screen closes.
-int FlipCount();
-void CountFlip();
-void RunFlipPass();
+// forgotten when the screen closes. Read inline: every question about input asks the count.
+extern int flipCount;
+extern void (*flipPass)();
+inline int FlipCount() {
+  return flipCount;
+}
+inline void CountFlip() {
+  ++flipCount;
+}
+inline void RunFlipPass() {
+  if (flipPass) flipPass();
+}
 void ForgetFrames();
 // The system asked the program to end (a signal, the session's end, the window system's quit):
 // every question about it answers yes from then on, until the input is reset at a start.

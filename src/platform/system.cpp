@@ -16,8 +16,6 @@ namespace {
 
 std::string programName;
 std::string appTitle;
-int flips = 0;
-void (*flipPass)() = nullptr;
 // Set from a signal handler, so only a lock-free flag; once set it stays set.
 std::atomic<bool> terminationRequested{false};
 
@@ -41,7 +39,7 @@ const std::string& AppTitle() {
 }
 
 void SetFlipPass(void (*pass)()) {
-  flipPass = pass;
+  platform_internal::flipPass = pass;
 }
 
 void HidePointer() {
@@ -68,20 +66,11 @@ void FatalError(const std::string& message) {
 
 namespace platform_internal {
 
-int FlipCount() {
-  return flips;
-}
-
-void CountFlip() {
-  ++flips;
-}
-
-void RunFlipPass() {
-  if (flipPass) flipPass();
-}
+int flipCount = 0;
+void (*flipPass)() = nullptr;
 
 void ForgetFrames() {
-  flips = 0;
+  flipCount = 0;
   flipPass = nullptr;
 }
 

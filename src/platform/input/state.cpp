@@ -10,12 +10,6 @@ namespace platform_internal {
 
 InputState input;
 
-void NoteAsked(int code) {
-  input.asked[code] = 1;
-  input.askedAtFlip[code] = FlipCount();
-  input.askedAtWait[code] = input.waits;
-}
-
 void ClearKeys() {
   input.hits.fill(0);
   input.down.fill(false);

@@ -6,6 +6,7 @@
 #include <bitset>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/input.h"
 
 namespace platform_internal {
@@ -45,8 +46,12 @@ inline bool ValidKey(int key) {
   return key > 0 && key < kKeyCount;
 }
 
-// The game asked about this entry of AskedInput's table now.
-void NoteAsked(int code);
+// The game asked about this entry of AskedInput's table now; inline, as every question does it.
+inline void NoteAsked(int code) {
+  input.asked[code] = 1;
+  input.askedAtFlip[code] = FlipCount();
+  input.askedAtWait[code] = input.waits;
+}
 // Forgets the key-hit counts, the keys held and the typed characters.
 void ClearKeys();
 // Whether the current screen reads the input of this entry of AskedInput's table.
