@@ -17,34 +17,34 @@
 
 namespace {
 
-std::uint32_t clock = 0;
+std::uint32_t now = 0;  // the clock, in milliseconds
 FramePacer frames;
-bool screenOpen = false;
+bool screenIsOpen = false;
 
 void Start() {
-  clock = 0;
+  now = 0;
   frames = FramePacer{};
 }
 int Clock() {
-  return static_cast<int>(clock);
+  return static_cast<int>(now);
 }
 void Sleep(int milliseconds) {
-  clock += static_cast<std::uint32_t>(milliseconds);
+  now += static_cast<std::uint32_t>(milliseconds);
 }
 void Nothing() {}
 void NoWait(int) {}
 void OpenScreen(bool) {
-  screenOpen = true;
+  screenIsOpen = true;
 }
 void CloseScreen() {
-  screenOpen = false;
+  screenIsOpen = false;
 }
 bool ScreenOpen() {
-  return screenOpen;
+  return screenIsOpen;
 }
 void NoDraw(const TImage&, const Placement&, const DrawState&) {}
 void Flip() {
-  clock += static_cast<std::uint32_t>(frames.NextFrameLength());
+  now += static_cast<std::uint32_t>(frames.NextFrameLength());
 }
 void BlackScreen(std::uint8_t* rgba) {
   std::memset(rgba, 0, static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4);
