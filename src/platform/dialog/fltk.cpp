@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/dialog/kit.h"
 #include "platform/os/os.h"
 
