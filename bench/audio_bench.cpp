@@ -6,8 +6,8 @@
 
 #include "bench_support.h"
 #include "platform/audio.h"
-#include "platform/core/audio_limiter.h"
-#include "platform/core/audio_mixer.h"
+#include "platform/audio/limiter.h"
+#include "platform/audio/mixer.h"
 #include "shell/startup.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/state.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"

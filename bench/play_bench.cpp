@@ -4,6 +4,7 @@
 
 #include "bench_support.h"
 #include "platform/input.h"
+#include "platform/input/feed.h"
 #include "play/play_loop.h"
 #include "shell/startup.h"
 

@@ -5,7 +5,7 @@
 
 #include "bench_support.h"
 #include "platform/input.h"
-#include "platform/internal.h"
+#include "platform/input/feed.h"
 #include "platform/playback.h"
 #include "play/play_loop.h"
 #include "shell/startup.h"

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/core/audio_mixer.h"
-#include "platform/core/image_decode.h"
+#include "platform/audio/mixer.h"
 #include "platform/graphics.h"
-#include "platform/image_data.h"
+#include "platform/video/image_data.h"
+#include "platform/video/image_decode.h"
 #include "test_support.h"
 
 namespace {

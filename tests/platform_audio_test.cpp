@@ -19,10 +19,11 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/core/audio_mixer.h"
-#include "platform/core/audio_ogg.h"
+#include "platform/audio/device.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/ogg.h"
+#include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/internal.h"
 #include "platform/system.h"
 #include "support/backends.h"
 

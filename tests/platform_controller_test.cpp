@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/controller.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "platform/internal.h"
+#include "platform/input/feed.h"
 #include "platform/system.h"
 #include "test_support.h"
 

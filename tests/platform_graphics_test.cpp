@@ -2,9 +2,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/backend.h"
 #include "platform/collision.h"
-#include "platform/core/image_decode.h"
-#include "platform/image_data.h"
+#include "platform/video/image_data.h"
+#include "platform/video/image_decode.h"
 #include "support/backends.h"
 #include "test_support.h"
 

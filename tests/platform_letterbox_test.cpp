@@ -1,7 +1,7 @@
 // The full-screen letterbox: where the game's screen lies on a desktop and how the pointer maps.
 #include <gtest/gtest.h>
 
-#include "platform/core/letterbox.h"
+#include "platform/video/letterbox.h"
 
 namespace {
 

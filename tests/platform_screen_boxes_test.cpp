@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "platform/core/screen_boxes.h"
+#include "platform/video/screen_boxes.h"
 
 void PrintTo(const ScreenBox& b, std::ostream* out) {
   *out << "[" << b.left << "," << b.top << " to " << b.right << "," << b.bottom << ")";

@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <set>
 
-#include "platform/core/frame_pacer.h"
 #include "platform/system.h"
+#include "platform/video/frame_pacer.h"
 #include "test_support.h"
 
 namespace {

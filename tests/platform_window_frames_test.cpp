@@ -4,8 +4,10 @@
 
 #include "game/bitmap_text.h"
 #include "game/state.h"
+#include "platform/backend.h"
 #include "platform/input.h"
 #include "support/backends.h"
+#include "support/window_readback.h"
 #include "test_support.h"
 
 namespace {
@@ -36,7 +38,7 @@ class WindowFramesTest : public TempFolderTest {
 
   // The flips that drew their frame since the last call.
   int Drawn() {
-    const int now = sdl_backend::DrawnFrameCount();
+    const int now = window_readback::DrawnFrameCount();
     const int drawn = now - counted_;
     counted_ = now;
     return drawn;
@@ -158,8 +160,8 @@ TEST_F(WindowFramesTest, ATextKeepsOnlyItsGlyphsOnTheScreen) {
     SetRotation(c.rotation);
     DrawBitmapText(name, c.x, c.y, c.scale);
     // The glyphs that touch the screen, and at most a few more beside them.
-    EXPECT_GE(sdl_backend::FrameCallCount(), c.calls);
-    EXPECT_LE(sdl_backend::FrameCallCount(), c.calls + 4);
+    EXPECT_GE(window_readback::FrameCallCount(), c.calls);
+    EXPECT_LE(window_readback::FrameCallCount(), c.calls + 4);
     EXPECT_EQ(GetDrawState().scaleX, c.scale);
     Flip();
   }

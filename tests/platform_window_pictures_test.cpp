@@ -8,9 +8,12 @@
 #include "game/state.h"
 #include "instructions/instructions.h"
 #include "platform/input.h"
+#include "platform/input/feed.h"
+#include "platform/input/turns.h"
 #include "play/play_loop.h"
 #include "shell/startup.h"
 #include "support/reset_state.h"
+#include "support/window_readback.h"
 #include "window_pictures.h"
 
 namespace {
@@ -317,13 +320,13 @@ TEST_F(WindowPicturesTest, DrawingsPartlyDrawnAgainShowWhatTheHeadlessBackEndDra
 
 // In a window: resizes it (and lets the game see that), or tells the game it was uncovered.
 void ResizeWindow(int width, int height) {
-  if (SDL_Window* window = sdl_backend::GameWindow()) {
+  if (SDL_Window* window = window_readback::GameWindow()) {
     SDL_SetWindowSize(window, width, height);
     platform_internal::WaitForEvents(20);
   }
 }
 void UncoverWindow() {
-  if (SDL_Window* window = sdl_backend::GameWindow()) {
+  if (SDL_Window* window = window_readback::GameWindow()) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_EXPOSED;
@@ -365,7 +368,7 @@ TEST_F(WindowPicturesTest, AWindowResizedOrUncoveredShowsWhatTheHeadlessBackEndD
 // targets' pixels (or, with the device, every texture), as SDL's direct3d renderer says after it
 // rebuilt its device on a resize, a switch of the screen mode or a lost device.
 void LoseTheShownFrame(Uint32 reset) {
-  if (SDL_Window* window = sdl_backend::GameWindow()) {
+  if (SDL_Window* window = window_readback::GameWindow()) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     ASSERT_NE(surface, nullptr);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image_data.h"
+#include "platform/video/image_data.h"
 #include "play/dropping_balls.h"
 #include "play/hud.h"
 #include "play/ring.h"

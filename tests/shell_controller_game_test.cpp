@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "game/state.h"
+#include "platform/audio/device.h"
+#include "platform/backend.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "shell/command_line.h"

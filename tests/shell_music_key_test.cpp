@@ -12,10 +12,10 @@
 #include "fame/score_file.h"
 #include "game/state.h"
 #include "platform/audio.h"
-#include "platform/controller.h"
-#include "platform/core/audio_limiter.h"
+#include "platform/audio/device.h"
+#include "platform/audio/limiter.h"
 #include "platform/input.h"
-#include "platform/internal.h"
+#include "platform/input/feed.h"
 #include "platform/playback.h"
 #include "shell/settings_file.h"
 #include "test_support.h"
@@ -280,9 +280,9 @@ TEST_F(MusicKeyTest, MLeavesTheRecordedGameAsItWas) {
 TEST_F(MusicKeyTest, AControllersBackKeepsItsMeaning) {
   headless::OnFlip([&](int flip) {
     if (flip == kFirstTitleFlip)
-      platform_internal::InjectPadButton(1, platform_internal::kPadBack, true);
+      platform_internal::InjectPadButton(1, kPadBack, true);
     if (flip == kFirstTitleFlip + 1)
-      platform_internal::InjectPadButton(1, platform_internal::kPadBack, false);
+      platform_internal::InjectPadButton(1, kPadBack, false);
     if (flip == kFirstTitleFlip + 3) {
       EXPECT_EQ(resetAsked, 1);
       headless::PressKey(kKeyN);

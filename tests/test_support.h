@@ -26,6 +26,7 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/system.h"
+#include "shell/pad_keys.h"
 #include "shell/startup.h"
 #include "support/reset_state.h"
 
@@ -173,11 +174,13 @@ class TempFolderTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-// A fresh headless platform with the graphics open, and a folder of the test's own.
+// A fresh headless platform with the graphics open, the controllers' buttons standing for the
+// game's keys, and a folder of the test's own.
 class HeadlessTest : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
+    UsePadKeys();
     headless::Start();
     StartPlatform();
     OpenGraphics(false);

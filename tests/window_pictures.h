@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "support/backends.h"
+#include "support/window_readback.h"
 #include "test_support.h"
 
 // One flipped frame's picture, red, green and blue only, hashed.
@@ -51,7 +53,7 @@ inline std::uint64_t HeadlessPicture() {
 
 // What the game window shows: its surface.
 inline std::uint64_t WindowPicture() {
-  SDL_Surface* surface = SDL_GetWindowSurface(sdl_backend::GameWindow());
+  SDL_Surface* surface = SDL_GetWindowSurface(window_readback::GameWindow());
   if (!surface) return 0;
   const SDL_PixelFormat* format = surface->format;
   const bool xrgb = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 &&

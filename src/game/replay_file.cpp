@@ -12,7 +12,6 @@
 //   u32 CRC-32 of all the bytes before it
 #include "game/replay_file.h"
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +55,7 @@ void PutNumber(std::string& out, std::uint64_t value, int bytes) {
 }
 
 std::uint32_t Checksum(const std::string& bytes, std::size_t size) {
-  return static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(size)));
+  return Crc32(bytes.data(), size);
 }
 
 // Reads from the bytes in order; once anything is missing, every read gives 0 and ok is false.

@@ -55,11 +55,42 @@ struct Backend {
   void (*fail)(const std::string& message);
 };
 
+namespace sdl_backend {
+
+// The real back end (sdl/backend.cpp).
+extern const Backend kSdlBackend;
+
+}  // namespace sdl_backend
+
 namespace platform_internal {
 
-// The back end in use.
+// The back end in use (platform.cpp); the real one unless another is chosen.
 extern const Backend* backend;
 // Chooses the back end for everything from now on.
 void UseBackend(const Backend& chosen);
+// Closes the screen and forgets the drawing state, the frames counted and the program's own pass
+// (platform.cpp); for a back end's end.
+void CloseGraphics();
+
+// What the whole platform shares (system.cpp, a leaf). The flips since the screen opened, one
+// more, and the program's own pass (SetFlipPass) run at a flip or a wait of the game; both
+// forgotten when the screen closes. Read inline: every question about input asks the count.
+extern int flipCount;
+extern void (*flipPass)();
+inline int FlipCount() {
+  return flipCount;
+}
+inline void CountFlip() {
+  ++flipCount;
+}
+inline void RunFlipPass() {
+  if (flipPass) flipPass();
+}
+void ForgetFrames();
+// The system asked the program to end (a signal, the session's end, the window system's quit):
+// every question about it answers yes from then on, until the input is reset at a start.
+void InjectTermination();
+bool TerminationRequested();
+void ForgetTermination();
 
 }  // namespace platform_internal

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/core/frame_log.h"
 #include "platform/dialog/kit.h"
-#include "platform/internal.h"
+#include "platform/video/frame_log.h"
 
 using platform_internal::backend;
 using platform_internal::Gadgets;

@@ -36,6 +36,40 @@ bool MouseDown(int button);
 // box. Set each frame by a screen that aims.
 void SetStickAim(int x, int y, int left, int top, int right, int bottom);
 
+// A game controller's buttons stand for keys and the mouse's left button, by a table of the
+// program's own that SetPadStandIns hands in: a row's button stands for `key` (a key, or
+// kPadMouseLeft) where the current screen reads `reads` (a key, kAskedMouse or kAskedCharacters)
+// and `alsoReads`, but not `unlessReads`. The first row that applies when the button goes down is
+// the one it stands for until it comes up. A held row presses its key once the button has been
+// held for a second on the screen where it went down. Without a table the buttons stand for
+// nothing; the sticks and the d-pad move the pointer all the same.
+enum PadButton {
+  kPadA,
+  kPadB,
+  kPadX,
+  kPadY,
+  kPadBack,
+  kPadStart,
+  kPadUp,
+  kPadDown,
+  kPadLeft,
+  kPadRight,
+  kPadTrigger,  // the right trigger, pulled at least half way
+  kPadButtonCount
+};
+constexpr int kPadMouseLeft = -1;  // a stand-in for the mouse's left button, not a key
+constexpr int kPadNone = -2;
+struct PadStandIn {
+  PadButton button;
+  int key;
+  int reads;
+  int alsoReads = kPadNone;
+  int unlessReads = kPadNone;
+  bool held = false;
+};
+// The rows stay the caller's and must outlive their use.
+void SetPadStandIns(const PadStandIn* rows, int count);
+
 // What the game asked about since the table was last cleared, one byte each, set to 1 when
 // asked: the keys by their code (KeyHit, KeyDown), the typed characters (GetChar) at 0 and the
 // mouse at 1 (no key has either code). A page around the program reads and clears it to offer

@@ -4,6 +4,8 @@
 #include <random>
 #include <string_view>
 
+#include <zlib.h>
+
 #include "platform/os/os.h"
 
 TStream::TStream(std::FILE* file) : file_(file) {
@@ -96,6 +98,11 @@ bool TStream::Close() {
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   return ok;
+}
+
+std::uint32_t Crc32(const char* bytes, std::size_t size) {
+  return static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size)));
 }
 
 std::string PlatformPath(std::string path) {

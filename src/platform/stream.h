@@ -2,6 +2,7 @@
 // Every "\" in a path becomes "/" before a file is opened.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -100,3 +101,7 @@ bool CopyFileBytes(const std::string& from, const std::string& to);
 // Flushes the folder's list of names to the disk, so a rename in it survives a power cut; false
 // on failure.
 bool SyncFolder(const std::string& path);
+
+// The CRC-32 of the bytes (zlib's, as PNG and zip files have it), for a file that checks itself
+// whole.
+std::uint32_t Crc32(const char* bytes, std::size_t size);

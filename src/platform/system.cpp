@@ -1,34 +1,32 @@
-// System services, through the back end in use.
+// System services through the back end in use, and the state every part of the platform shares:
+// the frames flipped, the program's own pass and the system's request to end. A leaf: it calls
+// nothing else of the platform but os/.
 #include "platform/system.h"
 
-#include <cstdio>
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/backend.h"
-#include "platform/core/image_decode.h"
-#include "platform/internal.h"
+#include "platform/graphics.h"
 #include "platform/os/os.h"
-#include "platform/stream.h"
 
 using platform_internal::backend;
 
 namespace {
 
+std::string programName;
 std::string appTitle;
-
-void ChangeToProgramFolder() {
-  const std::string folder = backend->programFolder();
-  if (folder.empty()) return;
-  if (!os::SetWorkingFolder(folder)) std::perror(folder.c_str());
-}
+// Set from a signal handler, so only a lock-free flag; once set it stays set.
+std::atomic<bool> terminationRequested{false};
 
 }  // namespace
 
-void StartPlatform() {
-  platform_internal::ResetInput();
-  ChangeToProgramFolder();
-  backend->start();
-  platform_internal::StartAudio();
+void SetProgramName(const std::string& name) {
+  programName = name;
+}
+
+const std::string& ProgramName() {
+  return programName;
 }
 
 void SetAppTitle(const std::string& title) {
@@ -40,31 +38,16 @@ const std::string& AppTitle() {
   return appTitle;
 }
 
-int MilliSecs() {
-  using platform_internal::Question;
-  if (platform_internal::PlayingBack()) return platform_internal::Replayed(Question::kClock, 0);
-  return platform_internal::Kept(Question::kClock, 0, backend->clock());
-}
-
-void Delay(int milliseconds) {
-  platform_internal::NoteWait();
-  platform_internal::RunFlipPass();
-  backend->sleep(platform_internal::PlaybackWait(milliseconds < 0 ? 0 : milliseconds));
+void SetFlipPass(void (*pass)()) {
+  platform_internal::flipPass = pass;
 }
 
 void HidePointer() {
   backend->hidePointer();
 }
 
-void SetWindowIcon(const std::string& path) {
-  platform_internal::DecodedPixels icon = platform_internal::DecodeIconFile(PlatformPath(path));
-  if (icon.rgba.empty()) return;
-  if (!backend->setWindowIcon(icon.rgba.data(), icon.width, icon.height))
-    platform_internal::SetGuiWindowIcon(icon.rgba.data(), icon.width, icon.height);
-}
-
 bool WriteToTerminal(const std::string& text, bool error) {
-  return os::WriteToTerminal(text, error);
+  return os::WriteToTerminal(text, error, programName);
 }
 
 bool SystemHasManualPages() {
@@ -80,3 +63,27 @@ void FatalError(const std::string& message) {
   backend->fail(message);
   std::exit(1);  // not reached: the back end ends the program
 }
+
+namespace platform_internal {
+
+int flipCount = 0;
+void (*flipPass)() = nullptr;
+
+void ForgetFrames() {
+  flipCount = 0;
+  flipPass = nullptr;
+}
+
+void InjectTermination() {
+  terminationRequested = true;
+}
+
+bool TerminationRequested() {
+  return terminationRequested.load();
+}
+
+void ForgetTermination() {
+  terminationRequested = false;
+}
+
+}  // namespace platform_internal

@@ -11,6 +11,11 @@ void StartPlatform();
 // machine allows. Images still load (their shapes collide), but nothing is drawn.
 void UseSilentPlatform();
 
+// The program's name, for what the platform says on its own: the start of an error's lines, the
+// title of a message box. Handed in first thing, before anything can go wrong.
+void SetProgramName(const std::string& name);
+const std::string& ProgramName();
+
 void SetAppTitle(const std::string& title);
 const std::string& AppTitle();
 

@@ -8,6 +8,7 @@
 #include "platform/gui.h"
 #include "platform/system.h"
 #include "shell/music_key.h"
+#include "shell/pad_keys.h"
 #include "shell/replay_run.h"
 #include "shell/settings_file.h"
 #include "shell/title_loop.h"
@@ -149,6 +150,8 @@ void LoadGame() {
 }
 
 void RunZirkulon(const CommandLine& commandLine) {
+  SetProgramName("Zirkulon");
+  UsePadKeys();
   AnswerOnTerminal(commandLine);
   if (!commandLine.verifyFile.empty()) VerifyReplayFile(commandLine.verifyFile);
   // Read before the platform starts, which changes the working folder.

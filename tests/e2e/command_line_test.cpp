@@ -185,6 +185,23 @@ TEST_F(TerminalTest, VerifyWhoseResultCannotBeWrittenFails) {
   }
 }
 
+// A program without its assets stops at the first it cannot load and says so on the standard
+// error, under the name the game gives it.
+TEST_F(TerminalTest, MissingAssetStopsTheProgramUnderItsName) {
+  const fs::path alone = S().Folder() / "alone" / "zirkulon";
+  fs::create_directories(alone.parent_path());
+  fs::copy_file(ZIRKULON_PROGRAM, alone);
+  const fs::path kept = fs::path(ZIRKULON_SOURCE_DIR) / "tests/replays/long-game-1.zrp";
+  const fs::path errors = S().Folder() / "errors.log";
+  ChildProcess program({alone.string(), "--verify", kept.string()},
+                       {{{"SDL_AUDIODRIVER", "dummy"}}, "/dev/null", -1, errors.string()});
+  const auto status = program.WaitExit(kReactLimit);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(ExitStatus(*status), 1);
+  EXPECT_EQ(FileBytes(errors).rfind("Zirkulon: Cannot load image gfx/titlescreen.jpg: ", 0), 0u)
+      << FileBytes(errors);
+}
+
 TEST_P(CommandLineTest, WindowedOpensA640x480WindowWithoutTheDialog) {
   S().StartProgram({"--windowed"});
   ASSERT_TRUE(S().GameWindow(kStartLimit)) << "no window \"Zirkulon\"";

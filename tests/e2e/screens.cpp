@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "platform/core/image_decode.h"
-#include "platform/image_data.h"
+#include "platform/video/image_data.h"
+#include "platform/video/image_decode.h"
 
 namespace e2e {
 

@@ -7,8 +7,8 @@
 
 #include "e2e/game_session.h"
 #include "e2e/screens.h"
-#include "platform/core/audio_mixer.h"
-#include "platform/core/audio_ogg.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/ogg.h"
 
 namespace e2e {
 namespace {

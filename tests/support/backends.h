@@ -4,7 +4,6 @@
 
 #include "platform/backend.h"
 #include "platform/headless/records.h"
-#include "platform/internal.h"
 #include "platform/sdl/sdl_backend.h"
 
 inline void UseSdlBackend() {

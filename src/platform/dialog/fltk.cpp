@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/dialog/kit.h"
-#include "platform/internal.h"
 #include "platform/os/os.h"
 
 using platform_internal::Gadgets;

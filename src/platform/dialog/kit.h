@@ -51,6 +51,13 @@ Gadget WindowOf(Gadget gadget);
 Gadget FindByLabel(const std::string& label);
 // Selects the radio button and clears the others of its group in the records.
 void SelectRadio(Gadget radio);
+// Whether the system asked the program to end (system.cpp; backend.h says it too, but a kit's
+// toolkit may bring in a system's headers that clash with the drawing's names): a kit's wait
+// gives way to it.
+bool TerminationRequested();
+// The icon of the dialog's windows, where the game window has none; the dialog forgotten whole.
+void SetGuiWindowIcon(const unsigned char* rgba, int width, int height);
+void ResetGui();
 
 }  // namespace platform_internal
 

@@ -3,14 +3,15 @@
 // time), there is no window, no event and no audio device, and the images loaded and drawn and
 // the sounds' operations are recorded. The end of the program is an exception (ProgramExit), so
 // a test can watch a whole run of the program end.
+#include "platform/backend.h"
+
 #include <SDL.h>
 
 #include "platform/headless/records.h"
-#include "platform/image_data.h"
-#include "platform/internal.h"
 #include "platform/os/os.h"
 #include "platform/render/draw.h"
 #include "platform/system.h"
+#include "platform/video/image_data.h"
 
 namespace headless_backend {
 

@@ -1,9 +1,13 @@
 // The headless back end's own controls, for tests: the choice of the back end, the virtual
 // clock, the hooks, scripted input and the records.
+#include "platform/audio/device.h"
+#include "platform/backend.h"
 #include "platform/collision.h"
+#include "platform/dialog/kit.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/records.h"
-#include "platform/internal.h"
+#include "platform/input/feed.h"
+#include "platform/input/turns.h"
 
 using headless_backend::records;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/core/frame_pacer.h"
 #include "platform/headless/headless.h"
+#include "platform/video/frame_pacer.h"
 
 namespace headless_backend {
 

@@ -69,8 +69,9 @@ std::string ProgramFileName();
 bool SetWorkingFolder(const std::string& path);
 
 // From now on `request` is called when the system asks the program to end (a signal, a log-off);
-// it may run at any moment, so it may only set a lock-free flag.
-void CatchTerminationRequests(void (*request)());
+// it may run at any moment, so it may only set a lock-free flag. `program` names what the system
+// may show of the watch (Windows: its hidden window).
+void CatchTerminationRequests(void (*request)(), const std::string& program);
 
 // CPU time the process has used so far, in nanoseconds.
 std::int64_t ProcessCpuTime();
@@ -83,8 +84,9 @@ bool GpuDeviceVisible();
 void LeaveOnlyTheCloseButton(const std::string& title);
 
 // Writes the text to the standard output, or with `error` to the standard error, as
-// WriteToTerminal (system.h) says; false when not all of it got there.
-bool WriteToTerminal(const std::string& text, bool error);
+// WriteToTerminal (system.h) says, a message box titled `program` where there are neither; false
+// when not all of it got there.
+bool WriteToTerminal(const std::string& text, bool error, const std::string& program);
 // Whether the system keeps manual pages.
 bool HasManualPages();
 

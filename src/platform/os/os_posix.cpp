@@ -234,7 +234,7 @@ bool SetWorkingFolder(const std::string& path) {
   return chdir(path.c_str()) == 0;
 }
 
-void CatchTerminationRequests(void (*request)()) {
+void CatchTerminationRequests(void (*request)(), const std::string&) {
   terminationRequest = request;
   std::signal(SIGTERM, OnTerminationSignal);
   std::signal(SIGINT, OnTerminationSignal);
@@ -264,7 +264,7 @@ bool GpuDeviceVisible() {
 // The window manager draws the title bar.
 void LeaveOnlyTheCloseButton(const std::string&) {}
 
-bool WriteToTerminal(const std::string& text, bool error) {
+bool WriteToTerminal(const std::string& text, bool error, const std::string&) {
   std::FILE* stream = error ? stderr : stdout;
   // A full disk or a closed pipe shows only at the flush.
   const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();

@@ -115,14 +115,19 @@ LRESULT CALLBACK SessionWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The hidden window's title, the program's name, and its class's name; set before its thread
+// starts.
+std::wstring sessionWindowTitle;
+std::wstring sessionWindowClass;
+
 DWORD WINAPI WatchSession(LPVOID) {
   WNDCLASSW type{};
   type.lpfnWndProc = SessionWindowProc;
   type.hInstance = GetModuleHandleW(nullptr);
-  type.lpszClassName = L"ZirkulonSessionWatch";
+  type.lpszClassName = sessionWindowClass.c_str();
   if (!RegisterClassW(&type)) return 1;
-  if (!CreateWindowExW(0, type.lpszClassName, L"Zirkulon", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                       type.hInstance, nullptr))
+  if (!CreateWindowExW(0, type.lpszClassName, sessionWindowTitle.c_str(), WS_POPUP, 0, 0, 0, 0,
+                       nullptr, nullptr, type.hInstance, nullptr))
     return 1;
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
@@ -382,9 +387,11 @@ bool SetWorkingFolder(const std::string& path) {
   return !wide.empty() && SetCurrentDirectoryW(wide.c_str()) != 0;
 }
 
-void CatchTerminationRequests(void (*request)()) {
+void CatchTerminationRequests(void (*request)(), const std::string& program) {
   const bool first = terminationRequest.exchange(request) == nullptr;
   if (!first) return;
+  sessionWindowTitle = Wide(program);
+  sessionWindowClass = sessionWindowTitle + L"SessionWatch";
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
   if (HANDLE thread = CreateThread(nullptr, 0, WatchSession, nullptr, 0, nullptr))
     CloseHandle(thread);
@@ -432,13 +439,13 @@ void LeaveOnlyTheCloseButton(const std::string& title) {
 // A program with windows gets standard handles only when its starter redirected them (to a file
 // or a pipe); started from a command prompt or PowerShell it has none, and writes to the
 // starter's console. UTF-8 goes to a file or pipe as it is, and to a console as UTF-16.
-bool WriteToTerminal(const std::string& text, bool error) {
+bool WriteToTerminal(const std::string& text, bool error, const std::string& program) {
   HANDLE out = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   bool console = false;
   if (!out || out == INVALID_HANDLE_VALUE) {
     if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) {
       const std::wstring wide = Wide(text);
-      MessageBoxW(nullptr, wide.c_str(), L"Zirkulon",
+      MessageBoxW(nullptr, wide.c_str(), Wide(program).c_str(),
                   MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
       return true;
     }

@@ -7,9 +7,9 @@
 #include <set>
 #include <vector>
 
-#include "platform/image_data.h"
 #include "platform/render/plain_draw_textures.h"
 #include "platform/system.h"
+#include "platform/video/image_data.h"
 
 namespace render {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "platform/draw_call.h"
+#include "platform/video/draw_call.h"
 
 namespace render {
 

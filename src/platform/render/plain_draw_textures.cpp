@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/image_data.h"
+#include "platform/video/image_data.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/audio_limiter.h"
-#include "platform/internal.h"
+#include "platform/audio/device.h"
+#include "platform/audio/limiter.h"
 #include "platform/os/os.h"
 #include "platform/sdl/sdl_backend.h"
 

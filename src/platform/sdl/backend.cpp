@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/audio/device.h"
 #include "platform/dialog/kit.h"
-#include "platform/internal.h"
+#include "platform/input/feed.h"
 #include "platform/os/os.h"
 #include "platform/render/draw.h"
 #include "platform/sdl/sdl_backend.h"
@@ -24,7 +25,7 @@ void Start() {
   // dialog waits for the player, not after Play; a failure shows when the screen opens.
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   StartControllers(os::ProgramFolder());
-  os::CatchTerminationRequests(platform_internal::InjectTermination);
+  os::CatchTerminationRequests(platform_internal::InjectTermination, ProgramName());
 }
 
 int Clock() {
@@ -59,9 +60,10 @@ void End(int status) {
 }
 
 void Fail(const std::string& message) {
-  std::fprintf(stderr, "Zirkulon: %s\n", message.c_str());
+  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), message.c_str());
   if (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zirkulon", message.c_str(), screen.window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ProgramName().c_str(), message.c_str(),
+                             screen.window);
   std::exit(1);
 }
 
@@ -96,10 +98,3 @@ constexpr Backend kSdlBackend = {
 };
 
 }  // namespace sdl_backend
-
-// The real back end runs unless another is chosen.
-const Backend* platform_internal::backend = &sdl_backend::kSdlBackend;
-
-void platform_internal::UseBackend(const Backend& chosen) {
-  backend = &chosen;
-}

@@ -8,8 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/controller.h"
+#include "platform/input/feed.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/system.h"
 
 namespace sdl_backend {
 namespace {
@@ -81,7 +82,7 @@ void StartControllers(const std::string& folder) {
   if (std::FILE* file = std::fopen(mappings.c_str(), "rb")) {
     std::fclose(file);
     if (SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0)
-      std::fprintf(stderr, "Zirkulon: %s: %s\n", mappings.c_str(), SDL_GetError());
+      std::fprintf(stderr, "%s: %s: %s\n", ProgramName().c_str(), mappings.c_str(), SDL_GetError());
   }
 }
 

@@ -3,7 +3,8 @@
 // resized, and files dropped onto it. Alt+Enter and F11 switch the screen mode.
 #include <SDL.h>
 
-#include "platform/internal.h"
+#include "platform/backend.h"
+#include "platform/input/feed.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace sdl_backend {

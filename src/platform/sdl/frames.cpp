@@ -10,9 +10,9 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/image_data.h"
 #include "platform/render/draw.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/video/image_data.h"
 
 namespace sdl_backend {
 namespace {

@@ -1,8 +1,8 @@
 // The SDL back end, the real one, as its files share it: the game window and its renderer
-// (window.cpp), its frames recorded and matched (frames.cpp) and shown (showing.cpp), the window
-// system's events (events.cpp), the game controllers (controllers.cpp), the audio device
-// (audio_device.cpp), the start and the end of the program and the table (backend.cpp), the X11
-// probes (x11.cpp), and what the tests read of the window (window_readback.cpp).
+// (window.cpp), its frames recorded and matched (frames.cpp), flipped (flip.cpp) and shown
+// (showing.cpp), the window system's events (events.cpp), the game controllers (controllers.cpp),
+// the audio device (audio_device.cpp), the start and the end of the program and the table
+// (backend.cpp), and the X11 probes (x11.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/core/frame_pacer.h"
-#include "platform/core/screen_boxes.h"
-#include "platform/draw_call.h"
+#include "platform/video/draw_call.h"
+#include "platform/video/frame_pacer.h"
+#include "platform/video/screen_boxes.h"
 
 namespace sdl_backend {
 
@@ -95,8 +95,10 @@ void TextureTakesShownFrame();
 // The frame so far as RGBA bytes; the next flip then draws its frame whole.
 void ReadFrame(std::uint8_t* rgba);
 
-// showing.cpp
+// flip.cpp
 void FlipFrame();
+
+// showing.cpp
 // Shows the frame on screen again, letterboxed in the window.
 void ShowFrame();
 // Shows the last flipped frame again (the window was uncovered or resized).
@@ -126,11 +128,5 @@ void OpenAudio();
 void CloseAudio();
 void LockAudio(bool locked);
 void KeepAudioTime();
-
-// window_readback.cpp, for the tests of the window's frames: the window, the flips that drew their
-// frame, and the drawing calls this frame has kept so far.
-SDL_Window* GameWindow();
-int DrawnFrameCount();
-std::size_t FrameCallCount();
 
 }  // namespace sdl_backend

@@ -3,25 +3,17 @@
 // letterboxed (letterbox.h says how it is scaled). With SDL's software renderer in a window of
 // the screen's own size, only the changed parts are shown again, or drawn straight into the
 // window. The texture also lets the window be repainted while the game waits without flipping,
-// also after a resize or a switch between full screen and the window. Flips are paced to 60 a
-// second, and a screen that stays still waits for the window system instead.
+// also after a resize or a switch between full screen and the window.
 #include <string>
 #include <vector>
 
-#include "platform/core/frame_log.h"
-#include "platform/core/letterbox.h"
-#include "platform/internal.h"
 #include "platform/render/draw.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
+#include "platform/video/letterbox.h"
 
 namespace sdl_backend {
 namespace {
-
-void PacedWait() {
-  const int wait = screen.pacer.WaitBeforeFlip(static_cast<int>(SDL_GetTicks()));
-  if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
-}
 
 // With SDL's software renderer, a window of the screen's own size whose surface holds the frame
 // on screen, in the pixel format frames are drawn in, takes the changed parts of a frame straight
@@ -140,36 +132,6 @@ void DrawAndShowFrame() {
   screen.shownKnown = true;
   screen.shown.swap(screen.calls);
   screen.shownOutlines.swap(outlines);
-}
-
-namespace {
-
-// A screen that stays still (the title, a panel waiting for a key) changes only when the player
-// does something: after its first few still frames, each flip waits for the window system's
-// next event (a key, the mouse, the window uncovered, a close request) instead of the next
-// sixtieth of a second, so the program sleeps instead of waking sixty times a second to draw
-// nothing. The wait is bounded, so a termination request from the system is still seen soon.
-void WaitWhileStill(bool same) {
-  constexpr int kStillFlipsBeforeWaiting = 3;
-  constexpr int kLongestWait = 250;  // milliseconds
-  screen.stillFlips = same ? screen.stillFlips + 1 : 0;
-  if (screen.stillFlips >= kStillFlipsBeforeWaiting) WaitForEvents(kLongestWait);
-}
-
-}  // namespace
-
-void FlipFrame() {
-  const int flips = platform_internal::FlipCount();
-  const std::int64_t entered = frame_log::On() ? frame_log::Now() : 0;
-  PacedWait();
-  const std::int64_t woke = frame_log::On() ? frame_log::Now() : 0;
-  const bool same = screen.shownKnown && !screen.differs && screen.matched == screen.shown.size();
-  if (!same) DrawAndShowFrame();
-  screen.calls.clear();
-  screen.matched = 0;
-  screen.differs = false;
-  if (frame_log::On()) frame_log::Flip(flips, entered, woke, frame_log::Now(), !same);
-  WaitWhileStill(same);
 }
 
 void PresentLastFrame() {

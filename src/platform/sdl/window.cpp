@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/frame_log.h"
-#include "platform/core/letterbox.h"
 #include "platform/render/draw.h"
 #include "platform/sdl/emulated_gpu.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/x11.h"
 #include "platform/system.h"
+#include "platform/video/frame_log.h"
+#include "platform/video/letterbox.h"
 
 namespace sdl_backend {
 

@@ -9,42 +9,42 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/frame_pacer.h"
+#include "platform/audio/device.h"
 #include "platform/dialog/kit.h"
-#include "platform/internal.h"
 #include "platform/os/os.h"
 #include "platform/system.h"
+#include "platform/video/frame_pacer.h"
 
 namespace {
 
-std::uint32_t clock = 0;
+std::uint32_t now = 0;  // the clock, in milliseconds
 FramePacer frames;
-bool screenOpen = false;
+bool screenIsOpen = false;
 
 void Start() {
-  clock = 0;
+  now = 0;
   frames = FramePacer{};
 }
 int Clock() {
-  return static_cast<int>(clock);
+  return static_cast<int>(now);
 }
 void Sleep(int milliseconds) {
-  clock += static_cast<std::uint32_t>(milliseconds);
+  now += static_cast<std::uint32_t>(milliseconds);
 }
 void Nothing() {}
 void NoWait(int) {}
 void OpenScreen(bool) {
-  screenOpen = true;
+  screenIsOpen = true;
 }
 void CloseScreen() {
-  screenOpen = false;
+  screenIsOpen = false;
 }
 bool ScreenOpen() {
-  return screenOpen;
+  return screenIsOpen;
 }
 void NoDraw(const TImage&, const Placement&, const DrawState&) {}
 void Flip() {
-  clock += static_cast<std::uint32_t>(frames.NextFrameLength());
+  now += static_cast<std::uint32_t>(frames.NextFrameLength());
 }
 void BlackScreen(std::uint8_t* rgba) {
   std::memset(rgba, 0, static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4);
@@ -63,7 +63,7 @@ void End(int status) {
   std::exit(status);
 }
 void Fail(const std::string& message) {
-  std::fprintf(stderr, "Zirkulon: %s\n", message.c_str());
+  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), message.c_str());
   std::exit(1);
 }
 

@@ -12,7 +12,7 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
-#include "platform/core/image_decode.h"
+#include "platform/video/image_decode.h"
 
 namespace platform_internal {
 namespace {

@@ -1,63 +1,20 @@
 // Game controllers stand in for the keyboard and the mouse, so the game reads only keys and the
-// pointer. A button stands for the key the current screen reads (the table below); the moving
-// stick and the d-pad move the pointer, the pointing stick points it.
-#include "platform/controller.h"
-
+// pointer. A button stands for the key the current screen reads, by the program's table
+// (SetPadStandIns); the moving stick and the d-pad move the pointer, the pointing stick points it.
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <cmath>
 #include <map>
+#include <span>
 
 #include "platform/backend.h"
 #include "platform/input.h"
-#include "platform/internal.h"
+#include "platform/input/feed.h"
+#include "platform/input/state.h"
 
 namespace platform_internal {
 namespace {
-
-constexpr int kMouseLeft = -1;  // a stand-in for the mouse's left button, not a key
-constexpr int kNone = -2;
-
-// A button stands for `key` where the current screen reads `reads` (a key, kAskedMouse or
-// kAskedCharacters), and `alsoReads`, but not `unlessReads`. The first row that applies when the
-// button goes down is the one it stands for until it comes up. A held row presses its key once
-// the button has been held for kHoldMilliseconds.
-struct StandIn {
-  PadButton button;
-  int key;
-  int reads;
-  int alsoReads = kNone;
-  int unlessReads = kNone;
-  bool held = false;
-};
-
-// clang-format off
-constexpr StandIn kStandIns[] = {
-    // button     stands for      where the screen reads  and          but not
-    {kPadStart,   kKeyReturn,     kKeyReturn},
-    {kPadStart,   kKeyP,          kKeyP},
-    {kPadBack,    kKeyF1,         kKeyF1},
-    // The question on the title: A yes, B no.
-    {kPadA,       kKeyY,          kKeyY,           kKeyN},
-    {kPadB,       kKeyN,          kKeyY,           kKeyN},
-    // A name, letter by letter: up and down choose, right or A takes, left or B deletes.
-    {kPadUp,      kKeyUp,         kKeyUp},
-    {kPadDown,    kKeyDown,       kKeyDown},
-    {kPadRight,   kKeyRight,      kKeyRight},
-    {kPadA,       kKeyRight,      kKeyRight},
-    {kPadLeft,    kKeyBackspace,  kAskedCharacters},
-    {kPadB,       kKeyBackspace,  kAskedCharacters},
-    // A game: A or the trigger charges and fires, B leaves at once.
-    {kPadA,       kMouseLeft,     kAskedMouse},
-    {kPadTrigger, kMouseLeft,     kAskedMouse},
-    {kPadB,       kKeyEscape,     kAskedMouse,     kKeyEscape,  kKeyReturn},
-    // The level's end: A goes on. The title: Y switches the page, B held a second leaves.
-    {kPadA,       kKeySpace,      kKeySpace,       kNone,       kKeyReturn},
-    {kPadY,       kKeySpace,      kKeySpace},
-    {kPadB,       kKeyEscape,     kKeyEscape,      kKeyReturn,  kNone,  true},
-};
-// clang-format on
 
 constexpr int kHoldMilliseconds = 1000;
 // The moving stick: no movement within the dead zone, then faster the further it is pushed, up
@@ -80,10 +37,10 @@ struct Box {
 struct Pads {
   std::map<int, Pad> pads;
   // What each button stands for while down on some controller.
-  std::array<const StandIn*, kPadButtonCount> standing{};
+  std::array<const PadStandIn*, kPadButtonCount> standing{};
   int holdStart = 0;
-  const StandIn* holding = nullptr;  // a held row waiting for its time
-  int holdFlip = 0;                  // the frame the hold last looked at
+  const PadStandIn* holding = nullptr;  // a held row waiting for its time
+  int holdFlip = 0;                     // the frame the hold last looked at
   bool holdScreenKnown = false;
   std::bitset<kAskedInputSize> holdScreen;  // what the screen the hold began on reads
   std::map<int, int> holders;               // buttons down for each key and the mouse button
@@ -96,14 +53,17 @@ struct Pads {
 };
 
 Pads pads;
+// The program's table; it outlives the controllers' resets.
+const PadStandIn* standIns = nullptr;
+int standInCount = 0;
 
 bool Reads(int code) {
-  return code == kNone || ScreenReads(code);
+  return code == kPadNone || ScreenReads(code);
 }
 
-bool Applies(const StandIn& row) {
+bool Applies(const PadStandIn& row) {
   return ScreenReads(row.reads) && Reads(row.alsoReads) &&
-         (row.unlessReads == kNone || !ScreenReads(row.unlessReads));
+         (row.unlessReads == kPadNone || !ScreenReads(row.unlessReads));
 }
 
 // A key or the mouse button is held while any button that stands for it is.
@@ -111,7 +71,7 @@ void Press(int key, bool down) {
   int& holders = pads.holders[key];
   holders += down ? 1 : -1;
   if (holders != (down ? 1 : 0)) return;
-  if (key == kMouseLeft) {
+  if (key == kPadMouseLeft) {
     InjectMouseButton(1, down);
     return;
   }
@@ -121,7 +81,7 @@ void Press(int key, bool down) {
 }
 
 void ButtonDown(PadButton button) {
-  for (const StandIn& row : kStandIns) {
+  for (const PadStandIn& row : std::span(standIns, static_cast<std::size_t>(standInCount))) {
     if (row.button != button || !Applies(row)) continue;
     pads.standing[button] = &row;
     if (row.held) {
@@ -137,7 +97,7 @@ void ButtonDown(PadButton button) {
 }
 
 void ButtonUp(PadButton button) {
-  const StandIn* row = pads.standing[button];
+  const PadStandIn* row = pads.standing[button];
   pads.standing[button] = nullptr;
   if (!row) return;
   if (row->held) {
@@ -217,8 +177,7 @@ bool PointedSpot(const Pad& pad, float& x, float& y) {
 }
 
 void MovePointer(int elapsed) {
-  int mouseX, mouseY;
-  PointerAt(mouseX, mouseY);
+  const int mouseX = input.mouseX, mouseY = input.mouseY;
   // The mouse moved the pointer since: the sticks go on from there.
   if (mouseX != pads.setX || mouseY != pads.setY) {
     pads.x = static_cast<float>(mouseX);
@@ -277,6 +236,11 @@ void ResetPads() {
 }
 
 }  // namespace platform_internal
+
+void SetPadStandIns(const PadStandIn* rows, int count) {
+  platform_internal::standIns = rows;
+  platform_internal::standInCount = count;
+}
 
 void SetStickAim(int x, int y, int left, int top, int right, int bottom) {
   using platform_internal::pads;

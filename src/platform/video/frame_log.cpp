@@ -1,4 +1,4 @@
-#include "platform/core/frame_log.h"
+#include "platform/video/frame_log.h"
 
 #include <chrono>
 #include <cinttypes>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/core/audio_limiter.h"
+#include "platform/audio/limiter.h"
 
 // A long sound is kept as its compressed bytes and decoded while it plays, each channel with a
 // cursor of its own; every other sound is decoded whole into samples.

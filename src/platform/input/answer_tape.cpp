@@ -1,4 +1,4 @@
-#include "platform/core/answer_tape.h"
+#include "platform/input/answer_tape.h"
 
 #include <zlib.h>
 

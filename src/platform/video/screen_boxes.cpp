@@ -1,4 +1,4 @@
-#include "platform/core/screen_boxes.h"
+#include "platform/video/screen_boxes.h"
 
 #include <algorithm>
 

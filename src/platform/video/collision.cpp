@@ -7,8 +7,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/image_data.h"
 #include "platform/trigonometry.h"
+#include "platform/video/image_data.h"
 
 namespace {
 

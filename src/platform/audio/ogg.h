@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/audio_mixer.h"
+#include "platform/audio/mixer.h"
 
 // Decodes the whole file at fsPath (a path ready for the file system) into sound: its rate, one
 // or two channels (more are reduced to front left and right) and 16-bit samples. Returns an empty
@@ -17,7 +17,7 @@ std::string DecodeOggFile(const std::string& fsPath, SoundData& sound);
 // an empty string on success, else the reason it failed.
 std::string OpenOggStream(const std::string& fsPath, SoundData& sound);
 // As OpenOggStream, for a file that is still arriving: takes what is there so far, which must
-// hold the headers and a first block, and marks the sound as arriving (audio_mixer.h). The rest
+// hold the headers and a first block, and marks the sound as arriving (mixer.h). The rest
 // is appended to its compressed bytes as it comes, and FinishArrivingOggStream ends that.
 std::string OpenArrivingOggStream(const std::string& fsPath, SoundData& sound);
 // Checks a whole file that began as an arriving stream: what finished's OpenOggStream read must

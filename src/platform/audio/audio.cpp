@@ -1,4 +1,4 @@
-// Sounds and channels on our own mixer (audio_mixer.h), which the back end's audio device plays.
+// Sounds and channels on our own mixer (mixer.h), which the back end's audio device plays.
 // Every change to the list of live channels, or to a channel in it, happens under the device's
 // lock; the device's callback mixes them (MixLiveChannels) and neither allocates nor frees.
 // Channels that ended are dropped from the list by the game's thread (when it next starts a
@@ -14,10 +14,10 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/audio/device.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/ogg.h"
 #include "platform/backend.h"
-#include "platform/core/audio_mixer.h"
-#include "platform/core/audio_ogg.h"
-#include "platform/internal.h"
 #include "platform/stream.h"
 #include "platform/system.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/letterbox.h"
+#include "platform/video/letterbox.h"
 
 #include <algorithm>
 #include <cmath>

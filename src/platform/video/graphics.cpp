@@ -5,20 +5,17 @@
 #include <algorithm>
 
 #include "platform/backend.h"
-#include "platform/core/image_decode.h"
-#include "platform/draw_call.h"
-#include "platform/image_data.h"
-#include "platform/internal.h"
 #include "platform/playback.h"
 #include "platform/stream.h"
 #include "platform/system.h"
+#include "platform/video/draw_call.h"
+#include "platform/video/drawing.h"
+#include "platform/video/image_data.h"
+#include "platform/video/image_decode.h"
 
 using platform_internal::backend;
 
 namespace {
-
-int flips = 0;
-void (*flipPass)() = nullptr;
 
 const DrawState kFreshState = {255, 255, 255, 1.0f, kMaskBlend, 1.0f, 1.0f, 0.0f};
 DrawState state = kFreshState;
@@ -32,30 +29,8 @@ void Draw(const TImage& image, const Placement& where) {
 
 }  // namespace
 
-void OpenGraphics(bool full) {
-  platform_internal::CloseGraphics();
-  // Clears to black; images that outlived the last screen get their textures again.
-  backend->openScreen(full);
-}
-
 bool GraphicsOpen() {
   return backend->screenOpen();
-}
-
-void Flip() {
-  if (!backend->screenOpen()) return;
-  ++flips;
-  platform_internal::TakeArrivedSoundData();
-  platform_internal::RunFlipPass();
-  if (platform_internal::PlaybackFlip()) backend->flip();
-}
-
-void platform_internal::RunFlipPass() {
-  if (flipPass) flipPass();
-}
-
-void SetFlipPass(void (*pass)()) {
-  flipPass = pass;
 }
 
 void SetColor(int red, int green, int blue) {
@@ -164,17 +139,10 @@ std::vector<std::uint8_t> ReadScreenPixels() {
 
 namespace platform_internal {
 
-void CloseGraphics() {
-  backend->closeScreen();
-  flips = 0;
-  flipPass = nullptr;
+void ResetDrawState() {
   state = kFreshState;
   maskRed = maskGreen = maskBlue = 0;
   midHandles = false;
-}
-
-int FlipCount() {
-  return flips;
 }
 
 }  // namespace platform_internal

@@ -1,4 +1,4 @@
-#include "platform/core/audio_ogg.h"
+#include "platform/audio/ogg.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/core/audio_limiter.h"
+#include "platform/audio/limiter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,13 @@
 // Recording and playback of the answers to the input and clock questions (playback.h). The
-// questions themselves (input.cpp, system.cpp) hand every answer through here.
+// questions themselves (input.cpp) hand every answer through here.
 #include "platform/playback.h"
 
 #include <cstdint>
 
-#include "platform/core/answer_tape.h"
 #include "platform/input.h"
-#include "platform/internal.h"
+#include "platform/input/answer_tape.h"
+#include "platform/input/answers.h"
+#include "platform/input/turns.h"
 
 using platform_internal::AnswerTape;
 using platform_internal::Question;
@@ -119,18 +120,6 @@ void SetPlaybackSpeed(int frames) {
 bool PlaybackFrameShown() {
   if (playback.mode != Mode::kPlaying) return true;
   return !playback.ended && playback.frame % playback.speed == 0;
-}
-
-int ViewerKeyHit(int key) {
-  return platform_internal::LiveKeyHit(key);
-}
-
-bool ViewerKeyDown(int key) {
-  return platform_internal::LiveKeyDown(key);
-}
-
-bool ViewerCloseRequested() {
-  return platform_internal::LiveCloseRequested();
 }
 
 namespace platform_internal {

@@ -1,4 +1,4 @@
-#include "platform/core/audio_mixer.h"
+#include "platform/audio/mixer.h"
 
 #include <algorithm>
 #include <cmath>
