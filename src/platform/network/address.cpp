@@ -49,7 +49,8 @@ bool ValidPort(std::string_view port) {
 }
 
 // The host of an authority ("host", "host:port", "[v6]" or "[v6]:port"), with its brackets;
-// empty when the authority is malformed.
+// empty when the authority is malformed. A user name before the host ("localhost@elsewhere",
+// which hides where the request goes) is malformed too: '@' is no character of a host.
 std::string_view HostOf(std::string_view authority) {
   std::size_t hostEnd;
   if (!authority.empty() && authority[0] == '[') {
@@ -81,8 +82,6 @@ std::string platform_internal::RefuseAddress(const std::string& url) {
   if (!secure && !StartsWithNoCase(url, "http://")) return "not a web address";
   std::string_view rest = std::string_view(url).substr(secure ? 8 : 7);
   const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-  // A user name before the host ("localhost@elsewhere") hides where the request goes.
-  if (authority.find('@') != std::string_view::npos) return "malformed address";
   const std::string_view host = HostOf(authority);
   if (host.empty()) return "malformed address";
   if (secure) return "";
