@@ -1,6 +1,7 @@
 // The page's fetch as the transport (the browser, which has no threads for the program): the
 // request starts in the page and its answer waits there until the table asks for it. The time
-// limit aborts the fetch; an answer longer than allowed is read no further.
+// limit aborts the fetch; an answer longer than allowed is read no further. The JavaScript is
+// written without "=>" and "===", which clang-format would split.
 #include <emscripten.h>
 
 #include <string>
@@ -23,12 +24,12 @@ EM_JS(void, PageFetch,
         if (token) headers["Authorization"] = "Bearer " + token;
         const abort = new AbortController();
         let late = false;
-        const timer = setTimeout(() = >
-                                      {
-                                        late = true;
-                                        abort.abort();
-                                      },
-                                 limit);
+        const timer = setTimeout(
+            function() {
+              late = true;
+              abort.abort();
+            },
+            limit);
         const options = {
           method : UTF8ToString(method),
           headers : headers,
@@ -37,15 +38,15 @@ EM_JS(void, PageFetch,
           cache : "no-store"
         };
         if (bodySize > 0) options.body = HEAPU8.slice(body, body + bodySize);
-        const fail = (why) = > {
+        const fail = function(why) {
           call.status = 0;
           call.body = new Uint8Array(0);
           call.failure = why;
         };
-        (async() = > {
+        (async function() {
           try {
             const answer = await fetch(UTF8ToString(url), options);
-            if (answer.type == = "opaqueredirect" || answer.status == = 0) {
+            if (answer.type == "opaqueredirect" || answer.status == 0) {
               fail("broken answer");
               return;
             }
