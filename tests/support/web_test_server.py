@@ -77,7 +77,9 @@ class Handler(socketserver.BaseRequestHandler):
             send(answer(200, f"{method}\n{headers.get('authorization', '')}\n"
                         f"{headers.get('content-type', '')}\n".encode() + body))
         elif path.startswith("/status/"):
-            send(answer(int(path[8:]), b"status " + path[8:].encode()))
+            status = int(path[8:])
+            # 204 and 304 carry no body at all.
+            send(answer(status, b"" if status in (204, 304) else b"status " + path[8:].encode()))
         elif path == "/retry":
             send(answer(429, b"slow down", "Retry-After: 7\r\n"))
         elif path == "/retry-date":

@@ -22,6 +22,12 @@ struct Call {
   std::mutex lock;
   bool done = false;
   WebAnswer answer;
+  // The time limit is kept here too, since WinHTTP's own time-outs count each wait alone (and
+  // not every WinHTTP keeps them): past it the game's side closes the request, which ends the
+  // thread's waiting call.
+  ULONGLONG deadline = 0;
+  HINTERNET request = nullptr;  // while the thread uses it
+  bool abandoned = false;
 };
 
 std::map<int, std::shared_ptr<Call>> calls;  // the game's thread's own
@@ -55,7 +61,7 @@ struct Handles {
 };
 
 // Runs the request to its end; the answer, or a failure with status 0.
-WebAnswer Run(const WebRequest& request) {
+WebAnswer Run(const WebRequest& request, Call& call) {
   WebAnswer answer;
   const ULONGLONG deadline = GetTickCount64() + std::max(1, request.timeLimitMilliseconds);
   const auto fail = [&answer](const std::string& why) {
@@ -86,6 +92,21 @@ WebAnswer Run(const WebRequest& request) {
                                        path.empty() ? L"/" : path.c_str(), nullptr,
                                        WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, secure);
   if (!handles.request) return fail(Failure(GetLastError()));
+  {
+    std::lock_guard<std::mutex> hold(call.lock);
+    if (call.abandoned) return fail("no answer in time");
+    call.request = handles.request;
+  }
+  // The game's side may close the request from now on; the thread closes it only if not.
+  struct Release {
+    Call& call;
+    Handles& handles;
+    ~Release() {
+      std::lock_guard<std::mutex> hold(call.lock);
+      if (call.abandoned) handles.request = nullptr;
+      call.request = nullptr;
+    }
+  } release{call, handles};
   DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
   WinHttpSetOption(handles.request, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
 
@@ -123,16 +144,26 @@ WebAnswer Run(const WebRequest& request) {
     // The time-outs count each wait alone: a server that trickles its answer ends here.
     if (GetTickCount64() > deadline) return fail("no answer in time");
   }
+  // A server that closes early has sent less than it promised.
+  DWORD promised = 0;
+  size = sizeof promised;
+  if (WinHttpQueryHeaders(handles.request, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+                          WINHTTP_HEADER_NAME_BY_INDEX, &promised, &size,
+                          WINHTTP_NO_HEADER_INDEX) &&
+      promised != answer.body.size())
+    return fail("broken answer");
   answer.status = static_cast<int>(status);
   return answer;
 }
 
 void Start(int id, const WebRequest& request) {
   auto call = std::make_shared<Call>();
+  call->deadline = GetTickCount64() + std::max(1, request.timeLimitMilliseconds);
   calls[id] = call;
   std::thread([call, request] {
-    WebAnswer answer = Run(request);
+    WebAnswer answer = Run(request, *call);
     std::lock_guard<std::mutex> hold(call->lock);
+    if (call->abandoned) return;
     call->answer = std::move(answer);
     call->done = true;
   }).detach();
@@ -142,9 +173,18 @@ bool Finished(int id, WebAnswer& answer) {
   auto found = calls.find(id);
   if (found == calls.end()) return false;
   {
-    std::lock_guard<std::mutex> hold(found->second->lock);
-    if (!found->second->done) return false;
-    answer = std::move(found->second->answer);
+    Call& call = *found->second;
+    std::lock_guard<std::mutex> hold(call.lock);
+    if (!call.done && GetTickCount64() > call.deadline) {
+      call.abandoned = true;
+      if (call.request) WinHttpCloseHandle(call.request);
+      call.request = nullptr;
+      call.answer = WebAnswer{};
+      call.answer.failure = "no answer in time";
+      call.done = true;
+    }
+    if (!call.done) return false;
+    answer = std::move(call.answer);
   }
   calls.erase(found);
   return true;
