@@ -27,7 +27,8 @@ endif()
 # The layers above the platform.
 file(GLOB ZIRKULON_GAME_SOURCES CONFIGURE_DEPENDS ${ZIRKULON_ROOT}/src/game/*.cpp
      ${ZIRKULON_ROOT}/src/shell/*.cpp ${ZIRKULON_ROOT}/src/play/*.cpp
-     ${ZIRKULON_ROOT}/src/fame/*.cpp ${ZIRKULON_ROOT}/src/instructions/*.cpp)
+     ${ZIRKULON_ROOT}/src/fame/*.cpp ${ZIRKULON_ROOT}/src/instructions/*.cpp
+     ${ZIRKULON_ROOT}/src/online/*.cpp)
 
 add_compile_options(-Wall -Wextra)
 # A replay plays to the same result on every system only if every build does the same arithmetic:

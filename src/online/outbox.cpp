@@ -1,0 +1,96 @@
+#include "online/outbox.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/replay_file.h"
+#include "platform/stream.h"
+
+namespace {
+
+const char kPrefix[] = "game-";
+const char kEnding[] = ".zrp";
+const char kRefusedEnding[] = ".refused";
+
+bool SharedName(const std::string& name) {
+  return !name.empty() && name.size() <= 8 &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool Digits(const std::string& text, std::size_t size) {
+  return text.size() == size &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool HexDigits(const std::string& text, std::size_t size) {
+  return text.size() == size && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+// The shared name of an outbox file's name, or "" when the name is not one the outbox gives:
+// game-<12 digits>-<8 hex digits>-<NAME>.zrp.
+std::string NameOfFile(const std::string& file) {
+  const std::size_t prefix = sizeof kPrefix - 1, ending = sizeof kEnding - 1;
+  if (file.size() < prefix + 12 + 1 + 8 + 1 + 1 + ending || file.rfind(kPrefix, 0) != 0 ||
+      file.compare(file.size() - ending, ending, kEnding) != 0)
+    return "";
+  const std::string middle = file.substr(prefix, file.size() - prefix - ending);
+  if (!Digits(middle.substr(0, 12), 12) || middle[12] != '-' ||
+      !HexDigits(middle.substr(13, 8), 8) || middle[21] != '-')
+    return "";
+  const std::string name = middle.substr(22);
+  return SharedName(name) ? name : "";
+}
+
+}  // namespace
+
+std::string OutboxFolder(const std::string& gameFolder) {
+  return gameFolder + "/outbox";
+}
+
+bool PutInOutbox(const std::string& gameFolder, const std::string& replayBytes,
+                 const std::string& name, std::int64_t now) {
+  if (!SharedName(name) || now < 0 || replayBytes.empty()) return false;
+  const std::string folder = OutboxFolder(gameFolder);
+  if (!CreateFolders(folder)) return false;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%012lld-%08x", static_cast<long long>(now % 1000000000000),
+                static_cast<unsigned>(Crc32(replayBytes.data(), replayBytes.size())));
+  const std::string path = folder + "/" + kPrefix + stamp + "-" + name + kEnding;
+  return SaveFileSafely(path, [&](TStream& stream) { return stream.WriteBytes(replayBytes); });
+}
+
+std::vector<OutboxGame> GamesToSend(const std::string& gameFolder) {
+  const std::string folder = OutboxFolder(gameFolder);
+  std::vector<std::string> names = NamesInFolder(folder);
+  std::sort(names.begin(), names.end());
+  std::vector<OutboxGame> games;
+  for (const std::string& file : names) {
+    const std::string name = NameOfFile(file);
+    if (name.empty() || std::binary_search(names.begin(), names.end(), file + kRefusedEnding))
+      continue;
+    games.push_back({folder + "/" + file, name});
+  }
+  return games;
+}
+
+bool ReadOutboxGame(const OutboxGame& game, std::string& bytes) {
+  const auto stream = ReadStream(game.file);
+  if (!stream || static_cast<std::size_t>(stream->Size()) > kMaxReplayFileBytes) return false;
+  try {
+    bytes = stream->ReadBytes(static_cast<std::size_t>(stream->Size()));
+  } catch (const TStreamReadException&) {
+    return false;
+  }
+  return !bytes.empty();
+}
+
+void RemoveFromOutbox(const OutboxGame& game) {
+  DeleteFile(game.file);
+}
+
+bool KeepRefused(const OutboxGame& game, const std::string& reason) {
+  return SaveFileSafely(game.file + kRefusedEnding,
+                        [&](TStream& stream) { return stream.WriteLine(reason); });
+}
