@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/replay_file.h"
+#include "online/sharing.h"
 #include "platform/stream.h"
 
 namespace {
@@ -12,9 +13,9 @@ const char kPrefix[] = "game-";
 const char kEnding[] = ".zrp";
 const char kRefusedEnding[] = ".refused";
 
+// Already as the hall of fame takes it, so a file's name tells it.
 bool SharedName(const std::string& name) {
-  return !name.empty() && name.size() <= 8 &&
-         std::all_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return !name.empty() && ShareableName(name) == name;
 }
 
 bool Digits(const std::string& text, std::size_t size) {
