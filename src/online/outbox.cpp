@@ -50,16 +50,20 @@ std::string OutboxFolder(const std::string& gameFolder) {
   return gameFolder + "/outbox";
 }
 
-bool PutInOutbox(const std::string& gameFolder, const std::string& replayBytes,
-                 const std::string& name, std::int64_t now) {
-  if (!SharedName(name) || now < 0 || replayBytes.empty()) return false;
-  const std::string folder = OutboxFolder(gameFolder);
-  if (!CreateFolders(folder)) return false;
+std::string OutboxFile(const std::string& gameFolder, const std::string& replayBytes,
+                       const std::string& name, std::int64_t now) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%012lld-%08x", static_cast<long long>(now % 1000000000000),
                 static_cast<unsigned>(Crc32(replayBytes.data(), replayBytes.size())));
-  const std::string path = folder + "/" + kPrefix + stamp + "-" + name + kEnding;
-  return SaveFileSafely(path, [&](TStream& stream) { return stream.WriteBytes(replayBytes); });
+  return OutboxFolder(gameFolder) + "/" + kPrefix + stamp + "-" + name + kEnding;
+}
+
+bool PutInOutbox(const std::string& gameFolder, const std::string& replayBytes,
+                 const std::string& name, std::int64_t now) {
+  if (!SharedName(name) || now < 0 || replayBytes.empty()) return false;
+  if (!CreateFolders(OutboxFolder(gameFolder))) return false;
+  return SaveFileSafely(OutboxFile(gameFolder, replayBytes, name, now),
+                        [&](TStream& stream) { return stream.WriteBytes(replayBytes); });
 }
 
 std::vector<OutboxGame> GamesToSend(const std::string& gameFolder) {

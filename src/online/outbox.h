@@ -17,6 +17,9 @@ struct OutboxGame {
 
 // The outbox folder of the game's folder.
 std::string OutboxFolder(const std::string& gameFolder);
+// The file PutInOutbox keeps these bytes in.
+std::string OutboxFile(const std::string& gameFolder, const std::string& replayBytes,
+                       const std::string& name, std::int64_t now);
 // Keeps a finished game's replay bytes to be sent under the name (1 to 8 letters A-Z), as put
 // there at `now` (seconds since 1970); false when they could not be saved.
 bool PutInOutbox(const std::string& gameFolder, const std::string& replayBytes,

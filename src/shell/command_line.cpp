@@ -23,6 +23,8 @@ const Option kOptions[] = {
      [](CommandLine& line, const std::string&) { line.ballSymbols = 1; }},
     {"--no-symbols", "no symbols on the balls for this run",
      [](CommandLine& line, const std::string&) { line.ballSymbols = 0; }},
+    {"--server", "share results on the hall of fame at URL (kept once Play is pressed)",
+     [](CommandLine& line, const std::string& url) { line.server = url; }, "URL"},
     {"--replay", "watch the replay in FILE, then end",
      [](CommandLine& line, const std::string& file) { line.replayFile = file; }, "FILE"},
     {"--verify", "check the replay in FILE with no window and no sound, print its result",
