@@ -5,8 +5,10 @@
 # The platform layer (src/platform), folder by folder: the top and the leaves, the subsystems
 # (input/, audio/, video/), the drawing with SDL's renderer that both back ends share (render/),
 # the real back end (sdl/), the silent one for runs nobody watches (silent/), this system's own
-# file (os/) and the start-up dialog's kit (dialog/: FLTK's, or the page's in the browser). The
-# headless back end is the tests' and not listed here.
+# file (os/), the start-up dialog's kit (dialog/: FLTK's, or the page's in the browser) and the
+# network (network/: the table of requests and the address check, with the transport of the
+# target: libcurl, WinHTTP or the page's fetch). The headless back end is the tests' and not
+# listed here.
 set(ZIRKULON_PLATFORM_FOLDERS . input audio video render sdl silent)
 set(ZIRKULON_PLATFORM_SOURCES)
 foreach(folder ${ZIRKULON_PLATFORM_FOLDERS})
@@ -22,6 +24,16 @@ if(EMSCRIPTEN)
   list(APPEND ZIRKULON_PLATFORM_SOURCES ${ZIRKULON_ROOT}/src/platform/dialog/web.cpp)
 else()
   list(APPEND ZIRKULON_PLATFORM_SOURCES ${ZIRKULON_ROOT}/src/platform/dialog/fltk.cpp)
+endif()
+foreach(file network.cpp address.cpp offline.cpp retry_after.cpp)
+  list(APPEND ZIRKULON_PLATFORM_SOURCES ${ZIRKULON_ROOT}/src/platform/network/${file})
+endforeach()
+if(EMSCRIPTEN)
+  list(APPEND ZIRKULON_PLATFORM_SOURCES ${ZIRKULON_ROOT}/src/platform/network/fetch.cpp)
+elseif(WIN32)
+  list(APPEND ZIRKULON_PLATFORM_SOURCES ${ZIRKULON_ROOT}/src/platform/network/winhttp.cpp)
+else()
+  list(APPEND ZIRKULON_PLATFORM_SOURCES ${ZIRKULON_ROOT}/src/platform/network/curl.cpp)
 endif()
 
 # The layers above the platform.

@@ -11,6 +11,7 @@
 
 struct DialogKit;
 struct Placement;
+struct WebTransport;
 
 struct Backend {
   // Start-up, after the shared input is reset and before the audio starts; the folder that
@@ -49,6 +50,8 @@ struct Backend {
   void (*soundEvent)(const char* op, const std::string& file, int channel, float value);
   // The start-up dialog's kit.
   const DialogKit& (*dialog)();
+  // What runs the network's requests.
+  const WebTransport& (*network)();
   // The program's end with the status, and its stop for a fatal error: neither comes back, but
   // a back end may leave by an exception.
   void (*end)(int status);

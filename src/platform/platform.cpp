@@ -1,6 +1,6 @@
 // The platform's top: the back end in use, the start, the screen opened and closed, and the frame
-// tick. Only this file calls across the subsystems (input/, audio/, video/); they call only down,
-// into the leaves (system, stream, gui, trigonometry, random) and os/.
+// tick. Only this file calls across the subsystems (input/, audio/, video/, network/); they call
+// only down, into the leaves (system, stream, gui, trigonometry, random) and os/.
 #include <cstdio>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "platform/dialog/kit.h"
 #include "platform/graphics.h"
 #include "platform/input/turns.h"
+#include "platform/network/transport.h"
 #include "platform/os/os.h"
 #include "platform/stream.h"
 #include "platform/system.h"
@@ -35,6 +36,7 @@ void ChangeToProgramFolder() {
 
 void StartPlatform() {
   ResetInput();
+  ForgetWebRequests();
   ChangeToProgramFolder();
   backend->start();
   StartAudio();

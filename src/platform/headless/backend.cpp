@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/headless/records.h"
+#include "platform/network/transport.h"
 #include "platform/os/os.h"
 #include "platform/render/draw.h"
 #include "platform/system.h"
@@ -121,6 +122,10 @@ void Fail(const std::string& message) {
 
 }  // namespace
 
+const WebTransport& Network() {
+  return records.network ? *records.network : OfflineWebTransport();
+}
+
 constexpr Backend kHeadlessBackend = {
     .start = Start,
     .programFolder = ProgramFolder,
@@ -145,6 +150,7 @@ constexpr Backend kHeadlessBackend = {
     .keepAudioTime = NoAudioDevice,
     .soundEvent = SoundEvent,
     .dialog = Dialog,
+    .network = Network,
     .end = End,
     .fail = Fail,
 };

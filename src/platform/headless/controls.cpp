@@ -8,6 +8,7 @@
 #include "platform/headless/records.h"
 #include "platform/input/feed.h"
 #include "platform/input/turns.h"
+#include "platform/network/transport.h"
 
 using headless_backend::records;
 
@@ -25,7 +26,12 @@ void Stop() {
   headless_backend::ResetDialog();
   ResetCollisions(0);
   platform_internal::ResetInput();
+  platform_internal::ForgetWebRequests();
   records = headless_backend::Records{};
+}
+
+void UseWebTransport(const WebTransport& transport) {
+  records.network = &transport;
 }
 
 void SetProgramFolder(const std::string& path) {

@@ -9,6 +9,8 @@
 
 #include "platform/gui.h"
 
+struct WebTransport;
+
 namespace headless {
 
 // Thrown by EndProgram and FatalError under the headless back end, so a test can watch a whole
@@ -41,6 +43,10 @@ void OnFlip(std::function<void(int flip)> hook);
 // Called after every sleep with the virtual clock.
 void OnDelay(std::function<void(int clock)> hook);
 void AdvanceClock(int milliseconds);
+
+// The transport that runs the network's requests from now on, until the next Start: a scripted
+// one, or the build's own for tests of it. Without one every request is answered "no network".
+void UseWebTransport(const WebTransport& transport);
 
 // Input, delivered as the window system would.
 void PressKey(int key);  // down and up

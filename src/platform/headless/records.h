@@ -26,6 +26,8 @@ struct Records {
   std::string programFolder;
   bool drawing = true;
   std::vector<std::string> frameImages;
+  // The transport a test put in; none: every request is answered "no network".
+  const WebTransport* network = nullptr;
 };
 
 extern Records records;
@@ -35,5 +37,6 @@ extern const Backend kHeadlessBackend;
 // The scripted start-up dialog (dialog.cpp), or the real one driven by the script.
 const DialogKit& Dialog();
 void ResetDialog();
+const WebTransport& Network();
 
 }  // namespace headless_backend

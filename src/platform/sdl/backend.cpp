@@ -7,6 +7,7 @@
 #include "platform/audio/device.h"
 #include "platform/dialog/kit.h"
 #include "platform/input/feed.h"
+#include "platform/network/transport.h"
 #include "platform/os/os.h"
 #include "platform/render/draw.h"
 #include "platform/sdl/sdl_backend.h"
@@ -93,6 +94,7 @@ constexpr Backend kSdlBackend = {
     .keepAudioTime = KeepAudioTime,
     .soundEvent = SoundEvent,
     .dialog = LinkedDialogKit,
+    .network = LinkedWebTransport,
     .end = End,
     .fail = Fail,
 };

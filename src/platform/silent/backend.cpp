@@ -11,6 +11,7 @@
 
 #include "platform/audio/device.h"
 #include "platform/dialog/kit.h"
+#include "platform/network/transport.h"
 #include "platform/os/os.h"
 #include "platform/system.h"
 #include "platform/video/frame_pacer.h"
@@ -91,6 +92,7 @@ constexpr Backend kSilentBackend = {
     .keepAudioTime = Nothing,
     .soundEvent = NoSoundRecord,
     .dialog = LinkedDialogKit,
+    .network = OfflineWebTransport,
     .end = End,
     .fail = Fail,
 };
