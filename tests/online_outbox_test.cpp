@@ -33,16 +33,20 @@ TEST_F(OutboxTest, GamesWaitOldestFirstUntilTheServerHasThemOrRefusesThem) {
   ASSERT_TRUE(PutInOutbox(Folder(), "first", "ACE", 1000));
   // Another game in the same second under the same name is a file of its own.
   ASSERT_TRUE(PutInOutbox(Folder(), "third", "BOB", 2000));
+  // Replay files end in their own CRC-32, which makes the CRC-32 of every one the same: they are
+  // told apart all the same.
+  ASSERT_TRUE(PutInOutbox(Folder(), "A\x8b\x9e\xd9\xd3", "CAT", 3000));
+  ASSERT_TRUE(PutInOutbox(Folder(), "B\x31\xcf\xd0\x4a", "CAT", 3000));
   const std::vector<std::string> all = Waiting();
-  ASSERT_EQ(all.size(), 3u);
+  ASSERT_EQ(all.size(), 5u);
   EXPECT_EQ(all[0], "ACE:first");
-  EXPECT_EQ(std::set<std::string>(all.begin() + 1, all.end()),
+  EXPECT_EQ(std::set<std::string>(all.begin() + 1, all.begin() + 3),
             (std::set<std::string>{"BOB:second", "BOB:third"}));
 
   std::vector<OutboxGame> games = GamesToSend(Folder());
   RemoveFromOutbox(games[0]);
   ASSERT_TRUE(KeepRefused(games[1], "the replay plays to 412, not 9000"));
-  EXPECT_EQ(Waiting().size(), 1u) << "a refused game is not sent again";
+  EXPECT_EQ(Waiting().size(), 3u) << "a refused game is not sent again";
   EXPECT_TRUE(fs::exists(games[1].file)) << "a refused game is kept";
   EXPECT_EQ(ReadFileBytes(games[1].file + ".refused"), "the replay plays to 412, not 9000\r\n");
   EXPECT_FALSE(fs::exists(games[0].file));

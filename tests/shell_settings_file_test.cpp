@@ -263,7 +263,7 @@ TEST_F(SettingsFileTest, SharingIsWrittenTogetherKeepingEveryOtherLine) {
   EXPECT_EQ(sharingOn, 1);
   EXPECT_EQ(sharingName, "ACE");
   // Another setting written keeps them, also when the file must be made anew for its length.
-  WriteFileBytes(file_, ReadFileBytes(file_) + ";" + std::string(4050, 'x') + "\n");
+  WriteFileBytes(file_, ReadFileBytes(file_) + ";" + std::string(4000, 'x') + "\n");
   musicOn = 0;
   SaveMusicSetting();
   EXPECT_EQ(ReadFileBytes(file_),

@@ -29,18 +29,26 @@ bool HexDigits(const std::string& text, std::size_t size) {
          });
 }
 
+// The bytes' 64-bit FNV-1a hash. (Not their CRC-32: that of every file that ends in its own
+// CRC-32, as a replay does, is one and the same number.)
+std::uint64_t Fingerprint(const std::string& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  for (const unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001b3;
+  return hash;
+}
+
 // The shared name of an outbox file's name, or "" when the name is not one the outbox gives:
-// game-<12 digits>-<8 hex digits>-<NAME>.zrp.
+// game-<12 digits>-<16 hex digits>-<NAME>.zrp.
 std::string NameOfFile(const std::string& file) {
   const std::size_t prefix = sizeof kPrefix - 1, ending = sizeof kEnding - 1;
-  if (file.size() < prefix + 12 + 1 + 8 + 1 + 1 + ending || file.rfind(kPrefix, 0) != 0 ||
+  if (file.size() < prefix + 12 + 1 + 16 + 1 + 1 + ending || file.rfind(kPrefix, 0) != 0 ||
       file.compare(file.size() - ending, ending, kEnding) != 0)
     return "";
   const std::string middle = file.substr(prefix, file.size() - prefix - ending);
   if (!Digits(middle.substr(0, 12), 12) || middle[12] != '-' ||
-      !HexDigits(middle.substr(13, 8), 8) || middle[21] != '-')
+      !HexDigits(middle.substr(13, 16), 16) || middle[29] != '-')
     return "";
-  const std::string name = middle.substr(22);
+  const std::string name = middle.substr(30);
   return SharedName(name) ? name : "";
 }
 
@@ -52,9 +60,9 @@ std::string OutboxFolder(const std::string& gameFolder) {
 
 std::string OutboxFile(const std::string& gameFolder, const std::string& replayBytes,
                        const std::string& name, std::int64_t now) {
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%012lld-%08x", static_cast<long long>(now % 1000000000000),
-                static_cast<unsigned>(Crc32(replayBytes.data(), replayBytes.size())));
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "%012lld-%016llx", static_cast<long long>(now % 1000000000000),
+                static_cast<unsigned long long>(Fingerprint(replayBytes)));
   return OutboxFolder(gameFolder) + "/" + kPrefix + stamp + "-" + name + kEnding;
 }
 

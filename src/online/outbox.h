@@ -1,6 +1,6 @@
 // The games waiting to go to the shared hall of fame: outbox/ in the game's folder, one replay
-// file each, saved the careful way. A file is named by when it was put there, its bytes' checksum
-// and the name it is shared under (game-<seconds>-<crc>-<NAME>.zrp), so the oldest goes first and
+// file each, saved the careful way. A file is named by when it was put there, a hash of its bytes
+// and the name it is shared under (game-<seconds>-<hash>-<NAME>.zrp), so the oldest goes first and
 // two programs never write the same file for different games. A game stays until the server has
 // answered it with an id, or with a refusal that sending again would not change: then it stays
 // with the server's reason beside it (<file>.refused) and is not sent again.
