@@ -29,6 +29,8 @@ const Option kOptions[] = {
      [](CommandLine& line, const std::string& file) { line.replayFile = file; }, "FILE"},
     {"--verify", "check the replay in FILE with no window and no sound, print its result",
      [](CommandLine& line, const std::string& file) { line.verifyFile = file; }, "FILE"},
+    {"--withdraw", "withdraw your result ID from the shared hall of fame, then end",
+     [](CommandLine& line, const std::string& id) { line.withdrawId = id; }, "ID"},
     {"--help", "show this help and end",
      [](CommandLine& line, const std::string&) { line.help = true; }},
     {"--version", "show the version and end",

@@ -1,6 +1,6 @@
 // The program's command line:
 // zirkulon [--fullscreen | --windowed] [--symbols | --no-symbols] [--server URL]
-//          [--replay FILE] [--verify FILE] [--help] [--version].
+//          [--replay FILE] [--verify FILE] [--withdraw ID] [--help] [--version].
 // Long options only, GNU style: "--" ends the options, and the program takes no other arguments.
 #pragma once
 
@@ -20,6 +20,8 @@ struct CommandLine {
   // A replay file to watch, or to check with nobody watching; empty for none.
   std::string replayFile;
   std::string verifyFile;
+  // A result of the player's to withdraw from the shared hall of fame; empty for none.
+  std::string withdrawId;
   bool help = false;
   bool version = false;
   // A usage error naming the argument ("unknown option '--x'"); empty when the line is good.

@@ -13,6 +13,7 @@
 #include "shell/replay_run.h"
 #include "shell/settings_file.h"
 #include "shell/title_loop.h"
+#include "shell/withdraw.h"
 
 namespace {
 
@@ -167,6 +168,11 @@ void RunZirkulon(const CommandLine& commandLine) {
     }
   }
   StartPlatform();
+  if (!commandLine.withdrawId.empty()) {
+    LoadSettings();
+    if (!commandLine.server.empty()) sharingServer = commandLine.server;
+    WithdrawResult(commandLine.withdrawId);
+  }
   bulletList.Clear();
   explosionList.Clear();
   droppingList.Clear();
