@@ -38,7 +38,12 @@ endif()
 # The layers above the platform.
 file(GLOB ZIRKULON_GAME_SOURCES CONFIGURE_DEPENDS ${ZIRKULON_ROOT}/src/game/*.cpp
      ${ZIRKULON_ROOT}/src/shell/*.cpp ${ZIRKULON_ROOT}/src/play/*.cpp
-     ${ZIRKULON_ROOT}/src/fame/*.cpp ${ZIRKULON_ROOT}/src/instructions/*.cpp)
+     ${ZIRKULON_ROOT}/src/fame/*.cpp ${ZIRKULON_ROOT}/src/instructions/*.cpp
+     ${ZIRKULON_ROOT}/src/online/*.cpp)
+
+# The shared hall of fame a build offers when the player's settings name none (none by default).
+set(ZIRKULON_DEFAULT_SERVER "" CACHE STRING "The shared hall of fame's address the game offers")
+add_compile_definitions(ZIRKULON_DEFAULT_SERVER="${ZIRKULON_DEFAULT_SERVER}")
 
 add_compile_options(-Wall -Wextra)
 # A replay plays to the same result on every system only if every build does the same arithmetic:

@@ -75,6 +75,15 @@ TEST(CommandLineTest, SymbolsAreForcedOnOrOffOnlyWhenAskedAndTheLastChoiceCounts
   EXPECT_EQ(ParseCommandLine({"--symbols=1"}).error, "option '--symbols' takes no value");
 }
 
+TEST(CommandLineTest, AServerIsTakenInEitherFormAndNeverEmpty) {
+  EXPECT_EQ(ParseCommandLine({}).server, "");
+  EXPECT_EQ(ParseCommandLine({"--server", "https://fame.example/"}).server,
+            "https://fame.example/");
+  EXPECT_EQ(ParseCommandLine({"--server=http://127.0.0.1:8080"}).server, "http://127.0.0.1:8080");
+  EXPECT_EQ(ParseCommandLine({"--server"}).error, "option '--server' needs a URL");
+  EXPECT_EQ(ParseCommandLine({"--server="}).error, "option '--server' needs a URL");
+}
+
 TEST(CommandLineTest, TheUsageNamesEveryOptionAndTheVersionIsTheProjects) {
   const std::string usage = UsageText();
   EXPECT_EQ(usage.rfind("Usage: zirkulon [OPTION]...\n", 0), 0u) << usage;

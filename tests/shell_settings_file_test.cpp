@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "game/state.h"
+#include "online/sharing.h"
 #include "shell/settings_file.h"
 #include "test_support.h"
 
@@ -27,6 +28,8 @@ class SettingsFileTest : public TempFolderTest {
   void TearDown() override {
     ballSymbols = 0;
     musicOn = 1;
+    sharingServer = sharingName = "";
+    sharingOn = 0;
     TempFolderTest::TearDown();
   }
 
@@ -208,6 +211,64 @@ TEST_F(SettingsFileTest, EachSettingIsWrittenKeepingEveryOtherLine) {
     EXPECT_EQ(ReadFileBytes(file_), c.after);
     EXPECT_EQ(LoadedBoth(), c.loaded);
   }
+}
+
+// Sharing's settings: off unless the file says so, and a value they take nothing from leaves
+// every other setting as the file has it.
+TEST_F(SettingsFileTest, SharingIsReadWithoutEverDamagingTheOtherSettings) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string server;
+    int share;
+    std::string shared;
+    int symbols;
+  };
+  const Case cases[] = {
+      {"none", "[options]\nsymbols=on\n", "", 0, "", 1},
+      {"all three", "[options]\nserver=https://fame.example/\nshare=on\nname=ace\n",
+       "https://fame.example/", 1, "ACE", 0},
+      {"values that mean nothing", "symbols=on\nserver=http://a b\nshare=maybe\nname=TOOLONGNAME\n",
+       "", 0, "", 1},
+      {"a name with more than letters", "name=A1\nshare=yes\n", "", 1, "", 0},
+      {"an address longer than any", "server=https://" + std::string(3000, 'a') + "\n", "", 0, "",
+       0},
+      {"in a damaged file", "garbage\nserver=https://a\nshare=on\nname=ACE\n", "", 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(c.bytes);
+    sharingServer = sharingName = "before";
+    sharingOn = 7;
+    EXPECT_EQ(Loaded(), c.symbols);
+    EXPECT_EQ(sharingServer, c.server);
+    EXPECT_EQ(sharingOn, c.share);
+    EXPECT_EQ(sharingName, c.shared);
+  }
+}
+
+TEST_F(SettingsFileTest, SharingIsWrittenTogetherKeepingEveryOtherLine) {
+  WriteFile("# mine\n[options]\nshare=off\nsymbols=on\nlater=1\n");
+  sharingServer = "https://fame.example";
+  sharingOn = 1;
+  sharingName = "ACE";
+  SaveSharingSettings();
+  EXPECT_EQ(ReadFileBytes(file_),
+            "# mine\r\n[options]\r\nshare=on\r\nsymbols=on\r\nlater=1\r\n"
+            "server=https://fame.example\r\nname=ACE\r\n");
+  sharingServer = sharingName = "";
+  sharingOn = 0;
+  EXPECT_EQ(Loaded(), 1);
+  EXPECT_EQ(sharingServer, "https://fame.example");
+  EXPECT_EQ(sharingOn, 1);
+  EXPECT_EQ(sharingName, "ACE");
+  // Another setting written keeps them, also when the file must be made anew for its length.
+  WriteFileBytes(file_, ReadFileBytes(file_) + ";" + std::string(4000, 'x') + "\n");
+  musicOn = 0;
+  SaveMusicSetting();
+  EXPECT_EQ(ReadFileBytes(file_),
+            "; Zirkulon's settings, written by the game\r\n[options]\r\nsymbols=on\r\n"
+            "music=off\r\nserver=https://fame.example\r\nshare=on\r\nname=ACE\r\n");
 }
 
 TEST_F(SettingsFileTest, SaveReplacesADamagedFile) {

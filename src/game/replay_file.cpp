@@ -12,7 +12,6 @@
 //   u32 CRC-32 of all the bytes before it
 #include "game/replay_file.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -30,7 +29,6 @@ constexpr std::size_t kMagicSize = 8;
 constexpr std::uint32_t kFormat = 2;
 constexpr std::uint32_t kFormatWithoutFrames = 1;
 // Far above any game's replay (a long game's is some tens of kilobytes).
-constexpr std::size_t kMaxFileSize = 16u << 20;
 // A frame of play asks about ten questions, and a pause two at each of its waits; far more
 // between two frames is no game of ours.
 constexpr int kMostAnswersInAFrame = 1 << 16;
@@ -257,12 +255,12 @@ bool ReadReplayBytes(const std::string& path, std::string& bytes, std::string& e
     return false;
   }
   try {
-    bytes = stream->ReadBytes(kMaxFileSize + 1);
+    bytes = stream->ReadBytes(kMaxReplayFileBytes + 1);
   } catch (const TStreamReadException&) {
     error = "cannot read " + path;
     return false;
   }
-  if (bytes.size() > kMaxFileSize) {
+  if (bytes.size() > kMaxReplayFileBytes) {
     error = path + ": too large for a replay";
     return false;
   }

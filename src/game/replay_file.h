@@ -33,6 +33,8 @@ enum class ReplayRefusal { kNone, kDamaged, kLaterFormat, kTooLong };
 int ReplayFrames(const Replay& replay);
 // Two hours of play: far beyond any game, and still checked in a second or two.
 constexpr int kMaxReplayFrames = 2 * 60 * 60 * 60;
+// No replay file is larger: a larger one is refused unread.
+constexpr std::size_t kMaxReplayFileBytes = 16u << 20;
 // The most answers two hours ask: a frame of play asks about ten, and a pause of a format-1 game
 // two a millisecond. A replay that holds more is refused as too long.
 constexpr int kMaxReplayAnswers = 34 * kMaxReplayFrames;

@@ -1,10 +1,10 @@
 #include "platform/stream.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <random>
 #include <string_view>
-
-#include <zlib.h>
 
 #include "platform/os/os.h"
 
@@ -221,6 +221,10 @@ std::string GetUserAppDir() {
 
 bool CreateFolders(const std::string& path) {
   return os::CreateFolders(PlatformPath(path));
+}
+
+std::vector<std::string> NamesInFolder(const std::string& path) {
+  return os::FolderNames(PlatformPath(path));
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {

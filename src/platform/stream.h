@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct TStreamReadException : std::runtime_error {
   TStreamReadException() : std::runtime_error("stream read error") {}
@@ -93,6 +94,8 @@ bool SaveFileSafely(const std::string& path, const std::function<bool(TStream&)>
 std::string GetUserAppDir();
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
+// The names of what the folder holds, in no order; empty when it cannot be read.
+std::vector<std::string> NamesInFolder(const std::string& path);
 // Replaces `to` by `from` in one step; false on failure.
 bool RenameFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);

@@ -1,6 +1,6 @@
 // The program's command line:
-// zirkulon [--fullscreen | --windowed] [--symbols | --no-symbols] [--replay FILE]
-//          [--verify FILE] [--help] [--version].
+// zirkulon [--fullscreen | --windowed] [--symbols | --no-symbols] [--server URL]
+//          [--replay FILE] [--verify FILE] [--withdraw ID] [--help] [--version].
 // Long options only, GNU style: "--" ends the options, and the program takes no other arguments.
 #pragma once
 
@@ -14,9 +14,14 @@ struct CommandLine {
   // Symbols on the balls for this run only: 1 on, 0 off, -1 as the settings file says. The last
   // of the two options counts.
   int ballSymbols = -1;
+  // The shared hall of fame's address for this run, and the next ones once Play is pressed;
+  // empty: as the settings say.
+  std::string server;
   // A replay file to watch, or to check with nobody watching; empty for none.
   std::string replayFile;
   std::string verifyFile;
+  // A result of the player's to withdraw from the shared hall of fame; empty for none.
+  std::string withdrawId;
   bool help = false;
   bool version = false;
   // A usage error naming the argument ("unknown option '--x'"); empty when the line is good.

@@ -21,6 +21,8 @@ constexpr PadStandIn kPadKeys[] = {
     {kPadUp,      kKeyUp,         kKeyUp},
     {kPadDown,    kKeyDown,       kKeyDown},
     {kPadRight,   kKeyRight,      kKeyRight},
+    // The world's table: left and right switch between this week and all time.
+    {kPadLeft,    kKeyLeft,       kKeyLeft},
     {kPadA,       kKeyRight,      kKeyRight},
     {kPadLeft,    kKeyBackspace,  kAskedCharacters},
     {kPadB,       kKeyBackspace,  kAskedCharacters},

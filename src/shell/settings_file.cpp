@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "fame/score_file.h"
 #include "game/state.h"
+#include "online/sharing.h"
 #include "platform/stream.h"
 
 namespace {
@@ -16,11 +18,32 @@ constexpr long kMostBytes = 4096;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 const char* const kSymbolsKey = "symbols";
 const char* const kMusicKey = "music";
+// Sharing on a shared hall of fame. A value these take nothing from is passed over, never taken
+// for damage: the settings above stay.
+const char* const kServerKey = "server";
+const char* const kShareKey = "share";
+const char* const kNameKey = "name";
+// Longer than any address of a server.
+constexpr std::size_t kLongestServer = 2048;
 
 struct Settings {
   int symbols = 0;
   int music = 1;
+  // As the file has them; nullopt where it has no such line.
+  std::optional<std::string> server;
+  std::optional<int> share;
+  std::optional<std::string> name;
 };
+
+// An address as the file may give it: printable, without spaces; "" (no server) for anything
+// else. Whether the game may use it is told when it is used.
+std::string ServerValue(const std::string& value) {
+  const bool plain =
+      value.size() <= kLongestServer && std::all_of(value.begin(), value.end(), [](char c) {
+        return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 127;
+      });
+  return plain ? value : "";
+}
 
 std::string Trimmed(const std::string& text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -69,6 +92,18 @@ bool ReadSettings(TStream& stream, Settings& settings, std::vector<std::string>&
     const LineKind kind = ParseLine(lines.back(), first, key, value);
     if (kind == LineKind::kDamaged) return false;
     if (kind == LineKind::kNothing) continue;
+    if (key == kServerKey) {
+      settings.server = ServerValue(value);
+      continue;
+    }
+    if (key == kShareKey) {
+      settings.share = Switch(value) == 1 ? 1 : 0;
+      continue;
+    }
+    if (key == kNameKey) {
+      settings.name = ShareableName(value);
+      continue;
+    }
     int* setting = key == kSymbolsKey ? &settings.symbols
                    : key == kMusicKey ? &settings.music
                                       : nullptr;
@@ -95,28 +130,31 @@ bool ReadSettingsFile(Settings& settings, std::vector<std::string>& lines) {
   return true;
 }
 
-std::string SettingLine(const std::string& key, int on) {
-  return key + "=" + (on ? "on" : "off");
+const char* OnOff(int on) {
+  return on ? "on" : "off";
 }
 
-// The lines with the key's line set: in place of its first line, the others dropped (the last
-// one read would win), or added at the end.
+// The lines with the key's line set to the value: in place of its first line, the others dropped
+// (the last one read would win), or added at the end.
 std::vector<std::string> WithSetting(const std::vector<std::string>& read, const std::string& key,
-                                     bool on) {
+                                     const std::string& value) {
+  const std::string setting = key + "=" + value;
   std::vector<std::string> lines;
   bool placed = false;
   for (std::size_t i = 0; i < read.size(); ++i) {
-    std::string lineKey, value;
-    if (ParseLine(read[i], i == 0, lineKey, value) != LineKind::kSetting || lineKey != key) {
+    std::string lineKey, lineValue;
+    if (ParseLine(read[i], i == 0, lineKey, lineValue) != LineKind::kSetting || lineKey != key) {
       lines.push_back(read[i]);
     } else if (!placed) {
-      lines.push_back(SettingLine(key, on));
+      lines.push_back(setting);
       placed = true;
     }
   }
-  if (!placed) lines.push_back(SettingLine(key, on));
+  if (!placed) lines.push_back(setting);
   return lines;
 }
+
+using Setting = std::pair<const char*, std::string>;
 
 bool TooLong(const std::vector<std::string>& lines) {
   std::size_t bytes = 0;
@@ -124,10 +162,10 @@ bool TooLong(const std::vector<std::string>& lines) {
   return bytes > static_cast<std::size_t>(kMostBytes);
 }
 
-// Writes one setting the careful way, keeping every other line of the file. A file that could
-// not be read gives way to a new one; so does one that the setting would make too long to read,
-// with the settings it held.
-void SaveSetting(const std::string& key, bool on) {
+// Writes settings the careful way, keeping every other line of the file. A file that could not be
+// read gives way to a new one; so does one that the settings would make too long to read, with
+// the settings it held.
+void SaveSettings(const std::vector<Setting>& settings) {
   const std::string path = SettingsFilePath();
   if (path.empty() || !CreateFolders(ScoreFolder())) return;
   const std::vector<std::string> fresh = {"; Zirkulon's settings, written by the game",
@@ -135,12 +173,16 @@ void SaveSetting(const std::string& key, bool on) {
   Settings held;
   std::vector<std::string> read;
   if (!ReadSettingsFile(held, read)) read = fresh;
-  std::vector<std::string> lines = WithSetting(read, key, on);
+  std::vector<std::string> lines = read;
+  for (const auto& [key, value] : settings) lines = WithSetting(lines, key, value);
   if (TooLong(lines)) {
     lines = fresh;
-    lines.push_back(SettingLine(kSymbolsKey, held.symbols));
-    lines.push_back(SettingLine(kMusicKey, held.music));
-    lines = WithSetting(lines, key, on);
+    lines.push_back(kSymbolsKey + std::string("=") + OnOff(held.symbols));
+    lines.push_back(kMusicKey + std::string("=") + OnOff(held.music));
+    if (held.server) lines.push_back(kServerKey + std::string("=") + *held.server);
+    if (held.share) lines.push_back(kShareKey + std::string("=") + OnOff(*held.share));
+    if (held.name) lines.push_back(kNameKey + std::string("=") + *held.name);
+    for (const auto& [key, value] : settings) lines = WithSetting(lines, key, value);
   }
   SaveFileSafely(path, [&lines](TStream& stream) {
     return std::all_of(lines.begin(), lines.end(),
@@ -161,12 +203,20 @@ void LoadSettings() {
   ReadSettingsFile(settings, lines);
   ballSymbols = settings.symbols;
   musicOn = settings.music;
+  sharingServer = settings.server.value_or(ZIRKULON_DEFAULT_SERVER);
+  sharingOn = settings.share.value_or(0);
+  sharingName = settings.name.value_or("");
 }
 
 void SaveSymbolsSetting() {
-  SaveSetting(kSymbolsKey, ballSymbols != 0);
+  SaveSettings({{kSymbolsKey, OnOff(ballSymbols)}});
 }
 
 void SaveMusicSetting() {
-  SaveSetting(kMusicKey, musicOn != 0);
+  SaveSettings({{kMusicKey, OnOff(musicOn)}});
+}
+
+void SaveSharingSettings() {
+  SaveSettings(
+      {{kServerKey, sharingServer}, {kShareKey, OnOff(sharingOn)}, {kNameKey, sharingName}});
 }

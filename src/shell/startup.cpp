@@ -3,6 +3,7 @@
 #include "fame/score_file.h"
 #include "game/state.h"
 #include "instructions/instructions.h"
+#include "online/sharing.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/gui.h"
@@ -12,13 +13,15 @@
 #include "shell/replay_run.h"
 #include "shell/settings_file.h"
 #include "shell/title_loop.h"
+#include "shell/withdraw.h"
 
 namespace {
 
 // Asks for full screen or a window, and whether the balls carry symbols; closing the dialog ends
 // the program before anything loads. The symbols' box starts as the settings file left it, and a
-// changed choice is written back to the file for the next start.
-void AskScreenMode() {
+// changed choice is written back to the file for the next start, as a server given on the
+// command line is (`saveSharing`).
+void AskScreenMode(bool saveSharing) {
   modeWindow = CreateGuiWindow("Zirkulon screen mode", 220, 190);
   modePanel = CreatePanel("Select screen mode", 8, 8, 198, 80, modeWindow);
   SetWindowIcon("icon2.ico");
@@ -42,6 +45,7 @@ void AskScreenMode() {
         ballSymbols = symbols;
         SaveSymbolsSetting();
       }
+      if (saveSharing) SaveSharingSettings();
       FreeGadget(modeWindow);
       modeWindow = modePanel = 0;
       return;
@@ -164,6 +168,11 @@ void RunZirkulon(const CommandLine& commandLine) {
     }
   }
   StartPlatform();
+  if (!commandLine.withdrawId.empty()) {
+    LoadSettings();
+    if (!commandLine.server.empty()) sharingServer = commandLine.server;
+    WithdrawResult(commandLine.withdrawId);
+  }
   bulletList.Clear();
   explosionList.Clear();
   droppingList.Clear();
@@ -172,9 +181,10 @@ void RunZirkulon(const CommandLine& commandLine) {
   LoadSettings();
   // Before the dialog, so that its box shows what this run will do; an untouched box saves nothing.
   if (commandLine.ballSymbols >= 0) ballSymbols = commandLine.ballSymbols;
+  if (!commandLine.server.empty()) sharingServer = commandLine.server;
   // A replay to watch needs no choice: a window unless full screen is asked for.
   if (commandLine.screenMode == ScreenModeChoice::kAsk && commandLine.replayFile.empty())
-    AskScreenMode();
+    AskScreenMode(!commandLine.server.empty());
   else
     fullScreen = commandLine.screenMode == ScreenModeChoice::kFullScreen ? 1 : 0;
 

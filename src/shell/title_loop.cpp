@@ -3,12 +3,16 @@
 #include <string>
 #include <utility>
 
+#include "fame/fame_folder.h"
 #include "fame/hall_of_fame.h"
 #include "fame/replay_store.h"
 #include "fame/score_file.h"
 #include "game/bitmap_text.h"
 #include "game/state.h"
 #include "instructions/instructions.h"
+#include "online/sending.h"
+#include "online/sharing.h"
+#include "online/world_table.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -38,6 +42,7 @@ void PlayOneGame(int& newEntryRow) {
   ResetGame();
   PlayGame();
   Replay replay = FinishGameRecording();
+  ShareFinishedGame(replay, ScoreFolder());
   newEntryRow = CheckHallOfFame();
   KeepGameReplay(newEntryRow, std::move(replay));
   DroppingBalls::DestroyEach();
@@ -46,9 +51,18 @@ void PlayOneGame(int& newEntryRow) {
   FlushKeys();
 }
 
+// The title's pages, one after the other at each Space: the hall of fame, the instructions and,
+// with a shared hall of fame's server set, the world's table.
+constexpr int kFamePage = 0, kInstructionsPage = 1, kWorldPage = 2;
+
+int NextPage(int page) {
+  if (page == kInstructionsPage && !sharingServer.empty()) return kWorldPage;
+  return page == kFamePage ? kInstructionsPage : kFamePage;
+}
+
 // A short note on the title about a replay asked for that cannot be watched.
 struct TitleNote {
-  const char* text = "";
+  std::string text;
   int frames = 0;  // the frames it stays on the screen
 };
 constexpr int kNoteFrames = 90;
@@ -89,7 +103,16 @@ void WatchAsked(TitleNote& note) {
       note = {RefusalNote(refusal), kNoteFrames};
     return;
   }
-  if (showInstructions == 1) return;
+  if (showInstructions == kInstructionsPage) return;
+  if (showInstructions == kWorldPage) {
+    for (int key = '1'; key < '1' + kFameRows; ++key)
+      if (KeyHit(key)) FetchWorldReplay(key - '1');
+    if (KeyHit(kKeyLeft) || KeyHit(kKeyRight)) SwitchWorldPeriod();
+    Replay fetched;
+    if (TakeWorldReplay(fetched)) Watch(std::move(fetched), note);
+    if (const std::string said = TakeWorldNote(); !said.empty()) note = {said, kNoteFrames};
+    return;
+  }
   for (int key = '0'; key <= '0' + kFameRows; ++key) {
     if (KeyHit(key) == 0) continue;
     const int row = key == '0' ? -1 : key - '1';
@@ -119,12 +142,17 @@ void TitleLoop() {
     DrawImage(imgTitle, 0, 0);
 
     if (enteringName == 1) UpdateNameEntry(newEntryRow);
-    if (showInstructions == 0)
+    if (showInstructions == kFamePage)
       DrawHallOfFame(newEntryRow);
-    else
+    else if (showInstructions == kInstructionsPage)
       DrawInstructions();
+    else
+      DrawWorldTable();
+    // Beside the frames of the title only: a game's and a replay's are recorded.
+    SendingPass(ScoreFolder());
+    if (showInstructions == kWorldPage) WorldTablePass(ScoreFolder());
 
-    if (KeyHit(kKeySpace)) showInstructions = 1 - showInstructions;
+    if (KeyHit(kKeySpace)) showInstructions = NextPage(showInstructions);
     if (KeyHit(kKeyReturn)) PlayOneGame(newEntryRow);
     if (KeyHit(kKeyF1)) resetAsked = 1;
     if (note.frames > 0) {

@@ -2,6 +2,9 @@
 
 #include "fame/replay_store.h"
 #include "game/state.h"
+#include "online/sending.h"
+#include "online/sharing.h"
+#include "online/world_table.h"
 #include "platform/playback.h"
 
 void ResetAllState() {
@@ -33,6 +36,10 @@ void ResetAllState() {
   sndBlast = sndChain = sndFallOut = sndHit = sndMusic = sndFinale = nullptr;
   musicChannel = finaleChannel = nullptr;
   ForgetReplays();
+  ResetSending();
+  ResetWorldTable();
+  sharingServer = sharingName = "";
+  sharingOn = 0;
   if (Recording()) TakeRecording();
   StopPlayback();
 }
