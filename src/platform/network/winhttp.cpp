@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/network/transport.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ WebAnswer Run(const WebRequest& request, Call& call) {
                             std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
 
   Handles handles;
-  handles.session = WinHttpOpen(L"Zirkulon", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+  handles.session = WinHttpOpen(Wide(ProgramName()).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                 WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
   if (!handles.session) return fail(Failure(GetLastError()));
   const int limit = std::max(1, request.timeLimitMilliseconds);
