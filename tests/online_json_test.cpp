@@ -26,7 +26,9 @@ TEST(JsonTest, AnAnswerOfTheServerIsReadWhole) {
 }
 
 TEST(JsonTest, WholeNumbersOnlyWithinTheirRange) {
-  const auto value = ParseJson(R"({"a": 5, "b": 5.5, "c": -1, "d": 1e3, "e": "5", "f": 1e300})");
+  const auto value =
+      ParseJson(R"({"a": 5, "b": 5.5, "c": -1, "d": 1e3, "e": "5", "f": 1e300, "g": 250E-1,
+      "h": 0.5e1, "i": -0})");
   ASSERT_TRUE(value);
   EXPECT_EQ(value->Whole("a", 0, 10), 5);
   EXPECT_EQ(value->Whole("b", 0, 10), std::nullopt);
@@ -34,6 +36,9 @@ TEST(JsonTest, WholeNumbersOnlyWithinTheirRange) {
   EXPECT_EQ(value->Whole("d", 0, 1000), 1000);
   EXPECT_EQ(value->Whole("e", 0, 10), std::nullopt);
   EXPECT_EQ(value->Whole("f", 0, 1LL << 62), std::nullopt);
+  EXPECT_EQ(value->Whole("g", 0, 100), 25);
+  EXPECT_EQ(value->Whole("h", 0, 100), 5);
+  EXPECT_EQ(value->Whole("i", 0, 100), 0);
 }
 
 TEST(JsonTest, WhatIsNotJsonIsNoValue) {
@@ -58,6 +63,10 @@ TEST(JsonTest, WhatIsNotJsonIsNoValue) {
                            "-",
                            "+1",
                            ".5",
+                           "1.",
+                           "1.e5",
+                           "1e+",
+                           "-a",
                            "1e",
                            "nul",
                            "truth",

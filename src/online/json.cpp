@@ -1,6 +1,6 @@
 #include "online/json.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -178,17 +178,44 @@ class Reader {
     return false;
   }
 
+  // Digits from here on, as many as there are; how many.
+  int Digits(double* into = nullptr, int* places = nullptr) {
+    int count = 0;
+    for (; at_ < end_ && *at_ >= '0' && *at_ <= '9'; ++at_, ++count) {
+      if (into) *into = *into * 10 + (*at_ - '0');
+      if (places) ++*places;
+    }
+    return count;
+  }
+
+  // A number as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
   bool Number(JsonValue& value) {
-    const char* start = at_;
-    if (at_ < end_ && *at_ == '-') ++at_;
+    const bool negative = at_ < end_ && *at_ == '-';
+    if (negative) ++at_;
     if (at_ == end_ || *at_ < '0' || *at_ > '9') return false;
-    // No leading zeros, as JSON has it.
-    if (*at_ == '0' && at_ + 1 < end_ && at_[1] >= '0' && at_[1] <= '9') return false;
+    double number = 0;
+    if (*at_ == '0')
+      ++at_;
+    else
+      Digits(&number);
+    int fraction = 0;
+    if (at_ < end_ && *at_ == '.') {
+      ++at_;
+      if (Digits(&number, &fraction) == 0) return false;
+    }
+    int exponent = 0;
+    if (at_ < end_ && (*at_ == 'e' || *at_ == 'E')) {
+      ++at_;
+      const bool down = at_ < end_ && *at_ == '-';
+      if (at_ < end_ && (*at_ == '-' || *at_ == '+')) ++at_;
+      double written = 0;
+      if (Digits(&written) == 0) return false;
+      // Beyond any double either way: infinite or zero.
+      exponent = static_cast<int>(std::min(written, 1000.0)) * (down ? -1 : 1);
+    }
     value.kind = JsonValue::Kind::kNumber;
-    const auto [next, error] = std::from_chars(start, end_, value.number);
-    if (error != std::errc() || !std::isfinite(value.number)) return false;
-    at_ = next;
-    return true;
+    value.number = (negative ? -number : number) * std::pow(10.0, exponent - fraction);
+    return std::isfinite(value.number);
   }
 
   const char* at_;
