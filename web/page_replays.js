@@ -31,6 +31,8 @@ window.ZirkulonReplays = (() => {
   // The world's game to watch: its replay's bytes once fetched, or why it cannot be watched.
   const watchAsked = /^#watch=([0-9]{1,18})$/.exec(window.location.hash);
   let watched = watchAsked ? fetchWatched(watchAsked[1]) : null;
+  // A failure is said once the run takes the game; until then it is no error of the page's.
+  if (watched) watched.catch(() => {});
   async function fetchWatched(id) {
     // The server serves this site under /play/ and its answers under /api/.
     const address = new URL(`../api/v1/replays/${id}`, window.location.href);
