@@ -21,9 +21,7 @@ constexpr PadStandIn kPadKeys[] = {
     {kPadUp,      kKeyUp,         kKeyUp},
     {kPadDown,    kKeyDown,       kKeyDown},
     {kPadRight,   kKeyRight,      kKeyRight},
-    // The world's table: left and right switch between this week and all time.
-    {kPadLeft,    kKeyLeft,       kKeyLeft},
-    {kPadA,       kKeyRight,      kKeyRight},
+    {kPadA,       kKeyRight,      kKeyRight,       kPadNone,    kKeyLeft},
     {kPadLeft,    kKeyBackspace,  kAskedCharacters},
     {kPadB,       kKeyBackspace,  kAskedCharacters},
     // A game: A or the trigger charges and fires, B leaves at once.
@@ -34,6 +32,8 @@ constexpr PadStandIn kPadKeys[] = {
     {kPadA,       kKeySpace,      kKeySpace,       kPadNone,    kKeyReturn},
     {kPadY,       kKeySpace,      kKeySpace},
     {kPadB,       kKeyEscape,     kKeyEscape,      kKeyReturn,  kPadNone,  true},
+    // The world's table: left and right switch between this week and all time; A does not.
+    {kPadLeft,    kKeyLeft,       kKeyLeft},
 };
 // clang-format on
 
