@@ -29,13 +29,6 @@ struct Sending {
   std::string lastFile;       // the file of lastSharedGame
 } sending;
 
-// The server's address for a path below it: "https://fame.example/" + "api/...".
-std::string Address(const std::string& path) {
-  std::string server = sharingServer;
-  while (!server.empty() && server.back() == '/') server.pop_back();
-  return server + path;
-}
-
 void Judge(const WebAnswer& answer, const std::string& gameFolder) {
   const SendVerdict verdict = JudgeSendAnswer(answer);
   LastSharedGame outcome;
@@ -93,7 +86,7 @@ void SendingPass(const std::string& gameFolder) {
     sending.game = game;
     WebRequest request;
     request.method = "POST";
-    request.url = Address("/api/v1/results?name=" + game.name);
+    request.url = ServerAddress("/api/v1/results?name=" + game.name);
     request.body = sending.bytes;
     sending.request = StartWebRequest(request);
     return;

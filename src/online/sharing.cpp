@@ -4,6 +4,12 @@ std::string sharingServer;
 int sharingOn = 0;
 std::string sharingName;
 
+std::string ServerAddress(const std::string& path) {
+  std::string server = sharingServer;
+  while (!server.empty() && server.back() == '/') server.pop_back();
+  return server + path;
+}
+
 bool SharingActive() {
   return !sharingServer.empty() && sharingOn && !sharingName.empty();
 }

@@ -11,6 +11,8 @@ extern int sharingOn;
 // The name results are shared under: 1 to 8 letters A-Z ("" none yet).
 extern std::string sharingName;
 
+// The address of a path on the server ("/api/v1/..."), however the server's address ends.
+std::string ServerAddress(const std::string& path);
 // Whether finished games go to the server: a server set, sharing chosen and a name to share under.
 bool SharingActive();
 // The name as the hall of fame takes it: 1 to 8 letters A-Z, lower-case ones taken as capitals;

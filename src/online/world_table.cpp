@@ -53,15 +53,9 @@ struct World {
   std::optional<Replay> fetched;
 } world;
 
-std::string Address(const std::string& path) {
-  std::string server = sharingServer;
-  while (!server.empty() && server.back() == '/') server.pop_back();
-  return server + path;
-}
-
 int Start(const std::string& path, std::size_t maxAnswer = 1 << 20) {
   WebRequest request;
-  request.url = Address(path);
+  request.url = ServerAddress(path);
   request.maxAnswerBytes = maxAnswer;
   return StartWebRequest(request);
 }

@@ -29,11 +29,9 @@ void WithdrawResult(const std::string& id) {
   if (mine->token == "-")
     Say("result " + id + " was shared from elsewhere first: its token is not kept here", 1);
 
-  std::string server = sharingServer;
-  while (!server.empty() && server.back() == '/') server.pop_back();
   WebRequest request;
   request.method = "DELETE";
-  request.url = server + "/api/v1/results/" + id;
+  request.url = ServerAddress("/api/v1/results/" + id);
   request.bearer = mine->token;
   const int handle = StartWebRequest(request);
   WebAnswer answer;
