@@ -92,12 +92,13 @@ TEST_F(WorldTableTest, AServerThatCannotBeReachedIsSaidAndHoldsNothingUp) {
 }
 
 // A row's game asked for and not yet watched when the player leaves the page is dropped, whether
-// it is still on its way or came in the very frame the page changed: back on the world's page
-// later, nothing starts playing.
+// it is still on its way or came in the very frame the page changed, and whether the player went
+// to another page or played a game: back on the world's page later, nothing starts playing.
 struct LeavingCase {
   const char* what;
   int answerAfterFrames;  // of the row's game
-  int leaveAfterKey;      // flips between the row's key and Space
+  int leaveAfterKey;      // flips between the row's key and the one that leaves
+  int leaveKey;           // Space to the next page, Return to play
 };
 
 void PrintTo(const LeavingCase& c, std::ostream* out) {
@@ -120,15 +121,20 @@ TEST_P(LeavingTheWorldPageTest, AGameAskedForIsDroppedAndNeverStarts) {
   });
   constexpr int kKey = kFirstTitleFlip + 12;
   const int left = kKey + GetParam().leaveAfterKey;
+  const bool played = GetParam().leaveKey == kKeyReturn;
   int replayFrames = 0, runningAway = -1;
   headless::OnFlip([&](int flip) {
     if (flip == kFirstTitleFlip || flip == kFirstTitleFlip + 2) headless::PressKey(kKeySpace);
     if (flip == kKey) headless::PressKey('1');
-    // Away to the hall of fame, then round by the instructions back to the world's page.
-    if (flip == left || flip == left + 3 || flip == left + 5) headless::PressKey(kKeySpace);
+    if (flip == left) headless::PressKey(GetParam().leaveKey);
+    // Away to the hall of fame, then round by the instructions back to the world's page; or out
+    // of the game, back on the world's page.
+    if (!played && (flip == left + 3 || flip == left + 5)) headless::PressKey(kKeySpace);
+    if (played && flip == left + 10) headless::PressKey(kKeyEscape);
     if (flip == left + 2) runningAway = scripted_network::Running();
-    if (Drew("gfx\\bg2.jpg")) ++replayFrames;
-    if (flip == left + 40) headless::PressKey(kKeyEscape);
+    // The game played draws the play's background too: only what comes well after it counts.
+    if (Drew("gfx\\bg2.jpg") && (!played || flip > left + 60)) ++replayFrames;
+    if (flip == left + 100) headless::PressKey(kKeyEscape);
     if (flip > 5000) headless::RequestClose();
   });
   EXPECT_EQ(RunProgram(), 0);
@@ -141,8 +147,9 @@ TEST_P(LeavingTheWorldPageTest, AGameAskedForIsDroppedAndNeverStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WorldTableTest, LeavingTheWorldPageTest,
-                         ::testing::Values(LeavingCase{"StillOnItsWay", 10, 1},
-                                           LeavingCase{"ComeAsThePageChanged", 0, 0}),
+                         ::testing::Values(LeavingCase{"StillOnItsWay", 10, 1, kKeySpace},
+                                           LeavingCase{"ComeAsThePageChanged", 0, 0, kKeySpace},
+                                           LeavingCase{"AGamePlayed", 10, 1, kKeyReturn}),
                          [](const ::testing::TestParamInfo<LeavingCase>& info) {
                            return info.param.what;
                          });
