@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -13,7 +14,9 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "platform/input/feed.h"
 #include "platform/system.h"
+#include "play/play_loop.h"
 #include "support/backends.h"
 #include "support/reset_state.h"
 
@@ -63,6 +66,26 @@ inline double ThreadSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Typical play on level 1 from a fresh game: the mouse sweeping, a shot charged and fired every
+// half second, the level's clock standing still so that the frames stay alike. Each frame is
+// timed by this thread's processor time.
+inline void RunTypicalPlayFrames(benchmark::State& state) {
+  SeedRnd(1);
+  ResetGame();
+  float zoom = 0.0f;
+  int frame = 0;
+  for (auto _ : state) {
+    platform_internal::InjectMouseMove(120 + (frame * 3) % 260, 60 + (frame * 2) % 270);
+    platform_internal::InjectMouseButton(1, frame % 30 < 18);
+    lastTick = MilliSecs();
+    ++frame;
+    const double start = ThreadSeconds();
+    const bool goesOn = PlayFrame(zoom);
+    state.SetIterationTime(ThreadSeconds() - start);
+    if (!goesOn) state.SkipWithError("the game ended");
+  }
 }
 
 }  // namespace bench

@@ -123,26 +123,11 @@ void BM_PlayFrameBlastDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameBlastDrawn)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Typical play in a window: level 1 with its object turning, the mouse sweeping, a shot charged
-// and fired every half second; each frame drawn and shown by the window path. The level's clock
-// stands still so that the frames stay alike.
+// Typical play in a window: each frame drawn and shown by the window path.
 void BM_PlayFrameInWindow(benchmark::State& state) {
   bench::StartWindow();
   LoadGame();
-  SeedRnd(1);
-  ResetGame();
-  float zoom = 0.0f;
-  int frame = 0;
-  for (auto _ : state) {
-    platform_internal::InjectMouseMove(120 + (frame * 3) % 260, 60 + (frame * 2) % 270);
-    platform_internal::InjectMouseButton(1, frame % 30 < 18);
-    lastTick = MilliSecs();
-    ++frame;
-    const double start = bench::ThreadSeconds();
-    const bool goesOn = PlayFrame(zoom);
-    state.SetIterationTime(bench::ThreadSeconds() - start);
-    if (!goesOn) state.SkipWithError("the game ended");
-  }
+  bench::RunTypicalPlayFrames(state);
   bench::StopWindow();
 }
 BENCHMARK(BM_PlayFrameInWindow)->UseManualTime()->Iterations(240)->Unit(benchmark::kMillisecond);

@@ -91,6 +91,69 @@ TEST_F(WorldTableTest, AServerThatCannotBeReachedIsSaidAndHoldsNothingUp) {
   EXPECT_GE(titleFrames, 18) << "a title frame each flip while the server is asked";
 }
 
+// A row's game asked for and not yet watched when the player leaves the page is dropped, whether
+// it is still on its way or came in the very frame the page changed, and whether the player went
+// to another page or played a game: back on the world's page later, nothing starts playing.
+struct LeavingCase {
+  const char* what;
+  int answerAfterFrames;  // of the row's game
+  int leaveAfterKey;      // flips between the row's key and the one that leaves
+  int leaveKey;           // Space to the next page, Return to play
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class LeavingTheWorldPageTest : public WorldTableTest,
+                                public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(LeavingTheWorldPageTest, AGameAskedForIsDroppedAndNeverStarts) {
+  const std::string kept =
+      ReadFileBytes(fs::path(ZIRKULON_SOURCE_DIR) / "tests" / "replays" / "long-game-1.zrp");
+  scripted_network::Use([&](const WebRequest& request) {
+    if (request.url == "http://127.0.0.1:9/api/v1/replays/5") {
+      ScriptedAnswer game = Answer(200, kept);
+      game.afterFrames = GetParam().answerAfterFrames;
+      return game;
+    }
+    return Answer(200, kTable);
+  });
+  constexpr int kKey = kFirstTitleFlip + 12;
+  const int left = kKey + GetParam().leaveAfterKey;
+  const bool played = GetParam().leaveKey == kKeyReturn;
+  int replayFrames = 0, runningAway = -1;
+  headless::OnFlip([&](int flip) {
+    if (flip == kFirstTitleFlip || flip == kFirstTitleFlip + 2) headless::PressKey(kKeySpace);
+    if (flip == kKey) headless::PressKey('1');
+    if (flip == left) headless::PressKey(GetParam().leaveKey);
+    // Away to the hall of fame, then round by the instructions back to the world's page; or out
+    // of the game, back on the world's page.
+    if (!played && (flip == left + 3 || flip == left + 5)) headless::PressKey(kKeySpace);
+    if (played && flip == left + 10) headless::PressKey(kKeyEscape);
+    if (flip == left + 2) runningAway = scripted_network::Running();
+    // The game played draws the play's background too: only what comes well after it counts.
+    if (Drew("gfx\\bg2.jpg") && (!played || flip > left + 60)) ++replayFrames;
+    if (flip == left + 100) headless::PressKey(kKeyEscape);
+    if (flip > 5000) headless::RequestClose();
+  });
+  EXPECT_EQ(RunProgram(), 0);
+  ASSERT_TRUE(std::any_of(
+      scripted_network::Started().begin(), scripted_network::Started().end(),
+      [](const WebRequest& r) { return r.url == "http://127.0.0.1:9/api/v1/replays/5"; }))
+      << "the row's game was asked for";
+  EXPECT_EQ(runningAway, 0) << "the request is dropped once the page is left";
+  EXPECT_EQ(replayFrames, 0) << "the game started on coming back";
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldTableTest, LeavingTheWorldPageTest,
+                         ::testing::Values(LeavingCase{"StillOnItsWay", 10, 1, kKeySpace},
+                                           LeavingCase{"ComeAsThePageChanged", 0, 0, kKeySpace},
+                                           LeavingCase{"AGamePlayed", 10, 1, kKeyReturn}),
+                         [](const ::testing::TestParamInfo<LeavingCase>& info) {
+                           return info.param.what;
+                         });
+
 TEST_F(WorldTableTest, WithoutAServerSpaceGoesBetweenTwoPagesAndNothingIsAsked) {
   fs::remove(dir_ / "appdata" / "Zirkulon" / "settings.ini");
   scripted_network::Use([&](const WebRequest&) { return Answer(200, kTable); });

@@ -3,6 +3,7 @@
 // note, never a crash.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,5 +25,10 @@ struct JsonValue {
   // The member's number when it is a whole number from `least` to `most`, else nullopt.
   std::optional<long long> Whole(const std::string& name, long long least, long long most) const;
 };
+
+// The most of a server's answer read as JSON: ten times the longest the hall of fame gives (the
+// table's seven rows). It is read on a title frame, and a megabyte of JSON costs that frame far
+// more than the frame has.
+constexpr std::size_t kMostJsonAnswerBytes = 16 * 1024;
 
 std::optional<JsonValue> ParseJson(const std::string& text);

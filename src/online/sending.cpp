@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "online/json.h"
 #include "online/outbox.h"
 #include "online/send_verdict.h"
 #include "online/shared_results.h"
@@ -88,6 +89,7 @@ void SendingPass(const std::string& gameFolder) {
     request.method = "POST";
     request.url = ServerAddress("/api/v1/results?name=" + game.name);
     request.body = sending.bytes;
+    request.maxAnswerBytes = kMostJsonAnswerBytes;
     sending.request = StartWebRequest(request);
     return;
   }

@@ -53,7 +53,7 @@ struct World {
   std::optional<Replay> fetched;
 } world;
 
-int Start(const std::string& path, std::size_t maxAnswer = 1 << 20) {
+int Start(const std::string& path, std::size_t maxAnswer = kMostJsonAnswerBytes) {
   WebRequest request;
   request.url = ServerAddress(path);
   request.maxAnswerBytes = maxAnswer;
@@ -243,6 +243,12 @@ bool TakeWorldReplay(Replay& replay) {
 
 std::string TakeWorldNote() {
   return std::exchange(world.note, "");
+}
+
+void LeaveWorldPage() {
+  if (world.replay.Busy()) DropWebRequest(std::exchange(world.replay.handle, 0));
+  world.fetched.reset();
+  world.note.clear();
 }
 
 void ResetWorldTable() {

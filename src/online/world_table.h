@@ -21,5 +21,8 @@ void FetchWorldReplay(int row);
 bool TakeWorldReplay(Replay& replay);
 // A note about the replay asked for ("" none), given once.
 std::string TakeWorldNote();
+// The player left the page (another page, or a game): a game asked for there and not yet watched
+// is dropped, on its way or come, with its note, so that it never starts on another page.
+void LeaveWorldPage();
 // Forgets the rows and every request, as at the start (for a test's fresh run).
 void ResetWorldTable();

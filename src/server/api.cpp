@@ -7,6 +7,7 @@
 #include <map>
 
 #include "game/replay_file.h"
+#include "server/cross_origin.h"
 #include "server/json.h"
 #include "server/metrics.h"
 #include "server/table.h"
@@ -160,6 +161,8 @@ Response Api::Answer(const Request& request, const std::string& peer) {
   } catch (const DatabaseError&) {
     response = WithRetryAfter(ErrorResponse(503, kDatabaseDown), kRetryAfterDatabase);
   }
+  if (CrossOriginTarget({request.target().data(), request.target().size()}))
+    AllowAnyOrigin(response);
   ServerMetrics().Answered(response.result_int());
   return response;
 }
@@ -178,6 +181,7 @@ Response Api::Route(const Request& request, const std::string& peer) {
   };
   const std::string results = "/api/v1/results", around = "/api/v1/table/around/",
                     replays = "/api/v1/replays/";
+  if (method == http::verb::options && CrossOriginTarget(target)) return Preflight();
 
   if (path == results) {
     if (method != http::verb::post) return only(http::verb::post);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "server/cross_origin.h"
 #include "server/json.h"
 
 namespace net = boost::asio;
@@ -57,10 +58,14 @@ class Session : public std::enable_shared_from_this<Session> {
  private:
   void Received(beast::error_code error) {
     if (error == http::error::body_limit) {
-      Send(ErrorResponse(413,
-                         "the body is larger than this server takes (" +
-                             std::to_string(limits_.bodyBytes) + " bytes)",
-                         true));
+      Response response = ErrorResponse(413,
+                                        "the body is larger than this server takes (" +
+                                            std::to_string(limits_.bodyBytes) + " bytes)",
+                                        true);
+      // A page sending a game must read the refusal, or it would send the game again and again.
+      const auto target = parser_->get().target();
+      if (CrossOriginTarget({target.data(), target.size()})) AllowAnyOrigin(response);
+      Send(std::move(response));
       return;
     }
     if (error == http::error::header_limit) {

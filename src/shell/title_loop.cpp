@@ -38,6 +38,7 @@ void AskReset(bool firstFrameShown) {
 }
 
 void PlayOneGame(int& newEntryRow) {
+  LeaveWorldPage();
   StartGameRecording();
   ResetGame();
   PlayGame();
@@ -153,6 +154,7 @@ void TitleLoop() {
     if (showInstructions == kWorldPage) WorldTablePass(ScoreFolder());
 
     if (KeyHit(kKeySpace)) showInstructions = NextPage(showInstructions);
+    if (showInstructions != kWorldPage) LeaveWorldPage();
     if (KeyHit(kKeyReturn)) PlayOneGame(newEntryRow);
     if (KeyHit(kKeyF1)) resetAsked = 1;
     if (note.frames > 0) {

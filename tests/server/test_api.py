@@ -187,6 +187,81 @@ class SubmissionTest(harness.ServerTest):
             self.assertIn(line, text)
 
 
+class CrossOriginTest(harness.ServerTest):
+    """A page served elsewhere uses the API: every answer under /api/v1 may be read by any
+    origin, Retry-After with it, and the browser's question before a request is answered; the
+    table's page and the rest need none of it."""
+
+    ORIGIN = {"Origin": "https://elsewhere.example"}
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.server = Server(cls.conninfo, "--workers", 0, "--rate", 1)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def head(self, head, name):
+        """A header of the answer, whatever its case; None when missing."""
+        return {k.lower(): v for k, v in head.items()}.get(name.lower())
+
+    def test_api_answers_may_be_read_by_any_page_and_others_are_not_opened(self):
+        token = {"Authorization": "Bearer " + "0" * 48}
+        cases = [
+            ("GET", "/api/v1/table?limit=1", None, {}, 200, True),
+            ("GET", "/api/v1/table/around/1", None, {}, 404, True),
+            ("GET", "/api/v1/results/99999", None, {}, 404, True),
+            ("GET", "/api/v1/replays/99999", None, {}, 404, True),
+            ("DELETE", "/api/v1/results/99999", None, token, 404, True),
+            ("DELETE", "/api/v1/results/99999", None, {}, 401, True),
+            ("PUT", "/api/v1/table", None, {}, 405, True),
+            ("GET", "/api/v1/nothing", None, {}, 404, True),
+            ("POST", "/api/v1/results?name=ACE", b"\0" * (256 * 1024 + 1), {}, 413, True),
+            ("GET", "/", None, {}, 200, False),
+            ("GET", "/play/", None, {}, 404, False),
+            ("GET", "/healthz", None, {}, 200, False),
+            ("GET", "/api/v10/table", None, {}, 404, False),
+        ]
+        for method, path, body, headers, status, opened in cases:
+            with self.subTest(f"{method} {path}"):
+                got, head, _ = self.server.request(method, path, body, {**self.ORIGIN, **headers})
+                self.assertEqual(got, status)
+                self.assertEqual(self.head(head, "Access-Control-Allow-Origin"),
+                                 "*" if opened else None)
+                self.assertEqual(self.head(head, "Access-Control-Expose-Headers"),
+                                 "Retry-After" if opened else None)
+
+    def test_the_question_before_a_request_is_answered_for_the_api_only(self):
+        asked = {**self.ORIGIN, "Access-Control-Request-Method": "POST",
+                 "Access-Control-Request-Headers": "authorization, content-type"}
+        for path in ("/api/v1/results?name=ACE", "/api/v1/results/7", "/api/v1/table"):
+            with self.subTest(path):
+                status, head, data = self.server.request("OPTIONS", path, headers=asked)
+                self.assertEqual(status, 204)
+                self.assertEqual(data, b"")
+                self.assertEqual(self.head(head, "Access-Control-Allow-Origin"), "*")
+                methods = self.head(head, "Access-Control-Allow-Methods").split(", ")
+                self.assertEqual(sorted(methods), ["DELETE", "GET", "POST"])
+                allowed = self.head(head, "Access-Control-Allow-Headers").lower().split(", ")
+                self.assertEqual(sorted(allowed), ["authorization", "content-type"])
+                self.assertGreaterEqual(int(self.head(head, "Access-Control-Max-Age")), 600)
+        status, head, _ = self.server.request("OPTIONS", "/", headers=asked)
+        self.assertEqual(status, 405)
+        self.assertIsNone(self.head(head, "Access-Control-Allow-Origin"))
+
+    def test_a_page_sending_too_often_reads_when_to_try_again(self):
+        # One submission a minute: the second is refused, whatever came before.
+        for _ in range(2):
+            status, head, _ = self.server.request(
+                "POST", "/api/v1/results?name=ACE", kept_bytes(0), self.ORIGIN)
+        self.assertEqual(status, 429)
+        self.assertGreater(int(self.head(head, "Retry-After")), 0)
+        self.assertEqual(self.head(head, "Access-Control-Allow-Origin"), "*")
+        self.assertIn("Retry-After", self.head(head, "Access-Control-Expose-Headers").split(", "))
+
+
 class TableTest(harness.ServerTest):
     """Ranks, pages and the rows around a result against a table computed here, from rows put
     straight into the database."""

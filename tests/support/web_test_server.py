@@ -13,6 +13,13 @@ then the body as it came; /status/N answers N; /retry answers 429 with Retry-Aft
 bytes; /endless a chunked body that never ends; /cut promises 1000 bytes and closes after 10;
 /garbage sends bytes that are no HTTP and closes; /silent reads the request and never answers;
 /trickle sends its answer a byte every 100 ms; /sleep/MS waits MS milliseconds, then answers 200.
+
+Whole servers for the game's own requests, whatever path follows the prefix (so that an address
+such as http://127.0.0.1:PORT/hostile/trickle stands for a server): /hostile/MODE/... answers every
+path as the hostile path /MODE does (silent, trickle, garbage, cut, endless), or with /big a
+body far over any answer's cap, /bigjson the same claiming 200 with JSON, /json-N 200 with N bytes of JSON of no use, /late an answer of a
+hall of fame after longer than any request's time limit; /hall/... answers as a small hall of
+fame does: a game sent is taken with its body's length as its id, the table has one row.
 """
 import os
 import socket
@@ -65,6 +72,70 @@ def answer(status, body=b"", extra=""):
             f"Connection: close\r\n\r\n").encode() + body
 
 
+# Far over the cap of any answer the game reads.
+HUGE = 8 << 20
+
+
+def hall_answer(method, path, body):
+    """What a small hall of fame answers to the game's requests."""
+    if method == "POST" and path.startswith("/api/v1/results?"):
+        return answer(202, b'{"id": "%d", "status": "pending", "delete_token": "abcd"}'
+                      % len(body))
+    if method == "GET" and path.startswith("/api/v1/table?"):
+        return answer(200, b'{"period": "week", "total": 1, "rows": [{"rank": 1, "id": "5", '
+                      b'"name": "HALL", "score": 99, "longest_run": 4, "rounds": 0}], '
+                      b'"next": null}')
+    if method == "GET" and path.startswith("/api/v1/results/"):
+        return answer(200, b'{"id": "%s", "status": "pending"}' % path[16:].encode())
+    return answer(404, b'{"error": "no such path"}')
+
+
+def hostile(mode, connection):
+    """Answers any path as the hostile mode; False for a mode that is none."""
+    send = connection.sendall
+    if mode in ("silent", "trickle", "garbage", "cut", "endless"):
+        hostile_path(mode, connection)
+    elif mode == "big":
+        send(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % HUGE)
+        for _ in range(HUGE >> 16):
+            send(b"z" * (1 << 16))
+    elif mode == "bigjson":
+        head = b'{"id": "1", "status": "pending", "delete_token": "ab", "rows": [], "pad": "'
+        send(b"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: %d\r\n\r\n"
+             % (len(head) + HUGE + 2) + head)
+        for _ in range(HUGE >> 16):
+            send(b"z" * (1 << 16))
+        send(b'"}')
+    elif mode.startswith("json-"):
+        numbers = b"0," * ((int(mode[5:]) - 13) // 2)
+        send(answer(200, b'{"rows": [' + numbers + b'0]}'))
+    elif mode == "late":
+        time.sleep(40)
+        send(answer(202, b'{"id": "1", "status": "pending", "delete_token": "ab"}'))
+    else:
+        return False
+    return True
+
+
+def hostile_path(path, connection):
+    send = connection.sendall
+    if path == "endless":
+        send(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
+        while True:
+            send(b"4000\r\n" + b"y" * 0x4000 + b"\r\n")
+    elif path == "cut":
+        send(b"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789")
+    elif path == "garbage":
+        send(bytes(range(256)) * 8)
+    elif path == "silent":
+        while connection.recv(65536):
+            pass
+    elif path == "trickle":
+        for byte in answer(200, b"a" * 100):
+            send(bytes([byte]))
+            time.sleep(0.1)
+
+
 class Handler(socketserver.BaseRequestHandler):
     def handle(self):
         connection = self.request
@@ -73,7 +144,15 @@ class Handler(socketserver.BaseRequestHandler):
             return
         method, path, headers, body = request
         send = connection.sendall
-        if path == "/echo":
+        if path.startswith("/hostile/"):
+            mode, _, _ = path[9:].partition("/")
+            if not hostile(mode, connection):
+                send(answer(404, b"no such mode"))
+        elif path.startswith("/hall/"):
+            send(hall_answer(method, path[5:], body))
+        elif path[1:] in ("endless", "cut", "garbage", "silent", "trickle"):
+            hostile_path(path[1:], connection)
+        elif path == "/echo":
             send(answer(200, f"{method}\n{headers.get('authorization', '')}\n"
                         f"{headers.get('content-type', '')}\n".encode() + body))
         elif path.startswith("/status/"):
@@ -88,21 +167,6 @@ class Handler(socketserver.BaseRequestHandler):
             send(answer(302, b"moved", "Location: /echo\r\n"))
         elif path.startswith("/big/"):
             send(answer(200, b"x" * int(path[5:])))
-        elif path == "/endless":
-            send(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
-            while True:
-                send(b"4000\r\n" + b"y" * 0x4000 + b"\r\n")
-        elif path == "/cut":
-            send(b"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789")
-        elif path == "/garbage":
-            send(bytes(range(256)) * 8)
-        elif path == "/silent":
-            while connection.recv(65536):
-                pass
-        elif path == "/trickle":
-            for byte in answer(200, b"a" * 100):
-                send(bytes([byte]))
-                time.sleep(0.1)
         elif path.startswith("/sleep/"):
             time.sleep(int(path[7:]) / 1000)
             send(answer(200, b"awake"))
