@@ -59,6 +59,13 @@ const std::vector<FameRow>& DefaultFame() {
   return rows;
 }
 
+const std::vector<FameRow>& OutOfReachFame() {
+  static const std::vector<FameRow> rows = {
+      {"A", 900000, 9, 2}, {"B", 800000, 9, 2}, {"C", 700000, 9, 2}, {"D", 600000, 9, 2},
+      {"E", 500000, 9, 2}, {"F", 400000, 9, 2}, {"G", 300000, 9, 2}};
+  return rows;
+}
+
 const Picture& ProgramPicture(const std::string& file) {
   static std::map<std::string, Picture> loaded;
   auto found = loaded.find(file);
@@ -204,6 +211,38 @@ bool ShowsTitlePicture(const Picture& frame) {
   problems += TextsAt(frame, entry, kFameEntryRow);
   if (problems.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << problems;
+}
+
+::testing::AssertionResult ShowsWorldTable(const Picture& frame, const std::string& heading,
+                                           const std::vector<WorldRow>& rows) {
+  std::string problems = TextsAt(frame, {TextBox(200, 170, heading, 1.75)}, kFameHeading);
+  problems += TextsAt(frame,
+                      {TextBox(60, 205, "NAME", 1.25), TextBox(156, 205, "SCORE", 1.25),
+                       TextBox(264, 205, "MAX IN A ROW", 1.25), TextBox(468, 205, "ROUNDS", 1.25)},
+                      kFameColumns);
+  std::vector<Rect> boxes;
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    boxes.push_back(TextBox(20, 219 + 12 * i, std::to_string(rows[i].rank), 1.25));
+    for (const Rect& box : RowBoxes(rows[i].row, i)) boxes.push_back(box);
+  }
+  problems += TextsAt(frame, boxes, kFameRowColour);
+  if (problems.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << problems;
+}
+
+bool ShowsSmallText(const Picture& frame, const std::string& text, int x, int y, Rgb colour) {
+  const Picture& font = ProgramPicture("gfx/plimsotte_8x8.png");
+  int same = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    for (int gy = 0; gy < 8; ++gy)
+      for (int gx = 0; gx < 8; ++gx) {
+        const Rgb c = font.At((static_cast<unsigned char>(text[i]) - 32) * 8 + gx, gy);
+        const int fx = x + 8 * static_cast<int>(i) + gx, fy = y + gy;
+        if (fx >= frame.width || fy >= frame.height) continue;
+        same += frame.Near(fx, fy, colour, 10) == (c.r || c.g || c.b) ? 1 : 0;
+      }
+  // A few pixels of the picture behind may come near the colour.
+  return same >= static_cast<int>(text.size()) * 64 * 97 / 100;
 }
 
 bool ShowsInstructions(const Picture& frame) {
