@@ -75,7 +75,7 @@ class OnlineTest : public SessionFixture {
   }
 
   bool OfflineShown(const Picture& frame) {
-    return ShowsSmallText(frame, "OFFLINE", 20, 318, kWorldOffline);
+    return ShowsText(frame, "OFFLINE", 20, 318, 1, kWorldOffline);
   }
 
   std::unique_ptr<OnlineServer> server_;
@@ -107,8 +107,8 @@ TEST_F(OnlineTest, AGameSharedIsVerifiedRankedWatchedAndWithdrawn) {
   ASSERT_EQ(week[1].row.name, "ONLINE");
   ShowWorldPage([&](const Picture& f) {
     return ShowsWorldTable(f, "WORLD: THIS WEEK", week) && !OfflineShown(f) &&
-           ShowsSmallText(f, "YOUR LAST GAME: RANK 2", 20, 306, kWorldOwnLine) &&
-           ShowsSmallText(f, "READ AT", 20, 318, {120, 120, 120});
+           ShowsText(f, "YOUR LAST GAME: RANK 2", 20, 306, 1, kWorldOwnLine) &&
+           ShowsText(f, "READ AT", 20, 318, 1, {120, 120, 120});
   });
   EXPECT_EQ(S().LastFrame().Count(kWorldOffline), 0) << "nothing said in the offline colour";
 
@@ -190,7 +190,7 @@ TEST_F(OnlineTest, ThroughAnHttpsProxyAGameGoesOnlyWhenItsAuthorityIsTrusted) {
   ASSERT_EQ(week.size(), 1u);
   ShowWorldPage([&](const Picture& f) {
     return ShowsWorldTable(f, "WORLD: THIS WEEK", week) && !OfflineShown(f) &&
-           ShowsSmallText(f, "YOUR BEST: RANK 1", 20, 306, kWorldOwnLine);
+           ShowsText(f, "YOUR BEST: RANK 1", 20, 306, 1, kWorldOwnLine);
   });
   S().X().PressKey("Escape");
   EXPECT_EQ(S().WaitExit(kReactLimit), 0);

@@ -1,5 +1,6 @@
 #include "e2e/screens.h"
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -222,27 +223,43 @@ bool ShowsTitlePicture(const Picture& frame) {
                       kFameColumns);
   std::vector<Rect> boxes;
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    boxes.push_back(TextBox(20, 219 + 12 * i, std::to_string(rows[i].rank), 1.25));
-    for (const Rect& box : RowBoxes(rows[i].row, i)) boxes.push_back(box);
+    const int y = 219 + 12 * i;
+    const FameRow& row = rows[i].row;
+    // Each of the row's texts, letter by letter.
+    for (const auto& [text, x] : {std::pair{std::to_string(rows[i].rank), 20},
+                                  {row.name, 50},
+                                  {std::to_string(row.score), 156},
+                                  {std::to_string(row.maxInARow), 314},
+                                  {std::to_string(row.rounds), 492}}) {
+      boxes.push_back(TextBox(x, y, text, 1.25));
+      if (!ShowsText(frame, text, x, y, 1.25, kFameRowColour))
+        problems += "no " + text + " at " + std::to_string(x) + "," + std::to_string(y) + "; ";
+    }
   }
   problems += TextsAt(frame, boxes, kFameRowColour);
   if (problems.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << problems;
 }
 
-bool ShowsSmallText(const Picture& frame, const std::string& text, int x, int y, Rgb colour) {
+bool ShowsText(const Picture& frame, const std::string& text, int x, int y, double scale,
+               Rgb colour) {
   const Picture& font = ProgramPicture("gfx/plimsotte_8x8.png");
+  const int size = static_cast<int>(8 * scale);
   int same = 0;
   for (std::size_t i = 0; i < text.size(); ++i)
-    for (int gy = 0; gy < 8; ++gy)
-      for (int gx = 0; gx < 8; ++gx) {
+    for (int dy = 0; dy < size; ++dy)
+      for (int dx = 0; dx < size; ++dx) {
+        // The font's pixel under the screen pixel's middle; a middle on the border of two goes
+        // to the earlier, as the renderer draws it.
+        const int gx = std::min(7, static_cast<int>(std::ceil((dx + 0.5) / scale)) - 1);
+        const int gy = std::min(7, static_cast<int>(std::ceil((dy + 0.5) / scale)) - 1);
         const Rgb c = font.At((static_cast<unsigned char>(text[i]) - 32) * 8 + gx, gy);
-        const int fx = x + 8 * static_cast<int>(i) + gx, fy = y + gy;
-        if (fx >= frame.width || fy >= frame.height) continue;
-        same += frame.Near(fx, fy, colour, 10) == (c.r || c.g || c.b) ? 1 : 0;
+        const int fx = x + size * static_cast<int>(i) + dx, fy = y + dy;
+        if (fx < frame.width && fy < frame.height)
+          same += frame.Near(fx, fy, colour, 10) == (c.r || c.g || c.b) ? 1 : 0;
       }
   // A few pixels of the picture behind may come near the colour.
-  return same >= static_cast<int>(text.size()) * 64 * 97 / 100;
+  return same >= static_cast<int>(text.size()) * size * size * 97 / 100;
 }
 
 bool ShowsInstructions(const Picture& frame) {

@@ -37,9 +37,10 @@ struct WorldRow {
 };
 ::testing::AssertionResult ShowsWorldTable(const Picture& frame, const std::string& heading,
                                            const std::vector<WorldRow>& rows);
-// A line of the small text (8 pixels a letter) with its top-left corner at the point: each
-// letter's pixels in the colour, and none of the colour between them.
-bool ShowsSmallText(const Picture& frame, const std::string& text, int x, int y, Rgb colour);
+// A line of text in the game's font (8 pixels a letter, times the scale) with its top-left
+// corner at the point: each letter's pixels in the colour, and none of the colour between them.
+bool ShowsText(const Picture& frame, const std::string& text, int x, int y, double scale,
+               Rgb colour);
 inline constexpr Rgb kWorldOwnLine{200, 200, 10};
 inline constexpr Rgb kWorldOffline{255, 80, 80};
 // The name-entry prompt and its cursor under the place of the next letter.
