@@ -118,6 +118,9 @@ TEST_F(OnlineTest, AGameSharedIsVerifiedRankedWatchedAndWithdrawn) {
   EXPECT_TRUE(S().WaitForFrame([](const Picture& f) { return ShowsReplayMark(f) && ShowsRing(f); },
                                kReactLimit))
       << "the top row's game is watched";
+  // The kept game lasts minutes, the one played here a second or two.
+  std::this_thread::sleep_for(milliseconds(5000));
+  EXPECT_TRUE(ShowsReplayMark(S().GameFrame())) << "the top row's game, not the player's";
   S().X().PressKey("Escape");
   ASSERT_TRUE(S().WaitForFrame(
       [](const Picture& f) { return ShowsTitlePicture(f) && !ShowsReplayMark(f); }, kReactLimit));
