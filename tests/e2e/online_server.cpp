@@ -46,6 +46,11 @@ std::string JsonMember(const std::string& object, const std::string& name) {
   return found[2].matched ? found[2].str() : found[3].str();
 }
 
+std::string ResultInWords(const std::string& result) {
+  return "score " + JsonMember(result, "score") + ", longest run " +
+         JsonMember(result, "longest_run") + ", rounds " + JsonMember(result, "rounds");
+}
+
 std::vector<std::string> JsonObjects(const std::string& array) {
   std::vector<std::string> objects;
   std::size_t at = 0;

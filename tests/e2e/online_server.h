@@ -23,6 +23,9 @@ Answer Fetch(const std::string& url, const std::vector<std::string>& curlOptions
 
 // A member of a flat JSON object, a string's text or a number as written; "" when missing.
 std::string JsonMember(const std::string& object, const std::string& name);
+// A result of the server's (GET /api/v1/results/ID) in the words of --verify: "score 120,
+// longest run 5, rounds 0".
+std::string ResultInWords(const std::string& result);
 // The objects of a JSON array of flat objects, as text each.
 std::vector<std::string> JsonObjects(const std::string& array);
 

@@ -58,15 +58,16 @@ class OnlineTest : public SessionFixture {
   std::string VerifiedResult(const std::string& id) {
     const std::string result = server_->WaitDone(id);
     EXPECT_EQ(JsonMember(result, "status"), "verified") << result;
-    return "score " + JsonMember(result, "score") + ", longest run " +
-           JsonMember(result, "longest_run") + ", rounds " + JsonMember(result, "rounds");
+    return ResultInWords(result);
   }
 
   // The first rows of this week's table on the server.
   std::vector<WorldRow> ServersWeek() {
     std::vector<WorldRow> rows;
     const Answer table = server_->Get("/api/v1/table?period=week&limit=7");
-    for (const std::string& row : JsonObjects(table.body.substr(table.body.find("\"rows\""))))
+    const std::size_t at = table.body.find("\"rows\"");
+    if (at == std::string::npos) return rows;
+    for (const std::string& row : JsonObjects(table.body.substr(at)))
       rows.push_back({std::atoi(JsonMember(row, "rank").c_str()),
                       {JsonMember(row, "name"), std::atoi(JsonMember(row, "score").c_str()),
                        std::atoi(JsonMember(row, "longest_run").c_str()),

@@ -40,9 +40,7 @@ TEST_F(WindowsOnlineTest, AGameSharedFromWindowsIsVerifiedByTheServer) {
   EXPECT_EQ(shared[0].Result(), recorded);
   const std::string result = server.WaitDone(shared[0].id);
   EXPECT_EQ(JsonMember(result, "status"), "verified") << result << server.Log();
-  EXPECT_EQ("score " + JsonMember(result, "score") + ", longest run " +
-                JsonMember(result, "longest_run") + ", rounds " + JsonMember(result, "rounds"),
-            recorded);
+  EXPECT_EQ(ResultInWords(result), recorded);
 }
 
 }  // namespace
