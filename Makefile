@@ -109,9 +109,12 @@ SERVER_ARGS ?=
 serve-online: server web
 	scripts/serve-online build-server $(PORT) --site build-web $(SERVER_ARGS)
 
-# The table's page is tested with the browser site it serves, in Chromium.
-test-server: server web
+# The table's page is tested with the browser site it serves, in Chromium; the game's sharing
+# with the programs of the end-to-end tests, the Linux one and (with the zip of `windows`) the
+# Windows one under Wine.
+test-server: server web windows
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cmake --build build-server -j $(JOBS) --target zirkulon_e2e zirkulon_wine_e2e
 	cd build-server && ctest -L server --output-on-failure -j $(JOBS)
 
 install-server: server

@@ -225,7 +225,16 @@ bool GameSession::StartGame() {
 bool GameSession::StartFreshGame() {
   // About one fresh ring in four holds a run; ten tries all failing is a chance of one in a
   // million.
-  for (int attempt = 0; attempt < 10; ++attempt) {
+  return StartDealtGame(true, 10);
+}
+
+bool GameSession::StartScoringGame() {
+  // Thirty tries without a run are a chance of about one in six thousand.
+  return StartDealtGame(false, 30);
+}
+
+bool GameSession::StartDealtGame(bool scoreZero, int attempts) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     if (program_.Running()) {
       // A program left running (a game that exploded a run, or one the test started itself)
       // is ended at once, saving nothing; the score file is put back as the test made it.
@@ -238,8 +247,8 @@ bool GameSession::StartFreshGame() {
     if (!StartWindowedToTitle() || !StartGame()) return false;
     // A ring dealt with runs of four explodes them in the first frame; that score would change
     // what the game leaves in the hall of fame, and the gaps may cut off a group whose fall ends
-    // the game a few seconds later. Such a game is not used.
-    if (ShowsScoreZero(last_)) return true;
+    // the game a few seconds later. Such a game is used only when a score is wanted.
+    if (ShowsScoreZero(last_) == scoreZero) return true;
   }
   return false;
 }

@@ -111,6 +111,9 @@ class GameSession {
   // afresh until the ring it deals has no run to explode. A program already running is killed
   // first, so that it saves nothing into the score file that the test prepared.
   bool StartFreshGame();
+  // The same, for a game whose ring was dealt with a run that exploded at once: it scores
+  // above 0 whenever it ends.
+  bool StartScoringGame();
   // Writes the score file that the program will load.
   void WriteScoreFile(const std::string& bytes);
   std::string ReadScoreFile() const;
@@ -125,6 +128,9 @@ class GameSession {
   void FocusGame();
 
  protected:
+  // Starts games afresh until one's first score is 0 or, asked for the other, above 0.
+  bool StartDealtGame(bool scoreZero, int attempts);
+
   Desktop desktop_;
   fs::path folder_, home_, dataHome_, log_, errorLog_;
   std::vector<std::pair<std::string, std::string>> programEnv_;

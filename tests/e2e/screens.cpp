@@ -1,5 +1,6 @@
 #include "e2e/screens.h"
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -56,6 +57,13 @@ const std::vector<FameRow>& DefaultFame() {
   static const std::vector<FameRow> rows = {
       {"QUILBO", 500, 5, 0}, {"VORKA", 300, 4, 0}, {"PLOXEN", 250, 4, 0}, {"TRUMIKA", 200, 4, 0},
       {"ZEBRO", 150, 4, 0},  {"WUMP", 100, 4, 0},  {"GRAFENOX", 50, 4, 0}};
+  return rows;
+}
+
+const std::vector<FameRow>& OutOfReachFame() {
+  static const std::vector<FameRow> rows = {
+      {"A", 900000, 9, 2}, {"B", 800000, 9, 2}, {"C", 700000, 9, 2}, {"D", 600000, 9, 2},
+      {"E", 500000, 9, 2}, {"F", 400000, 9, 2}, {"G", 300000, 9, 2}};
   return rows;
 }
 
@@ -204,6 +212,54 @@ bool ShowsTitlePicture(const Picture& frame) {
   problems += TextsAt(frame, entry, kFameEntryRow);
   if (problems.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << problems;
+}
+
+::testing::AssertionResult ShowsWorldTable(const Picture& frame, const std::string& heading,
+                                           const std::vector<WorldRow>& rows) {
+  std::string problems = TextsAt(frame, {TextBox(200, 170, heading, 1.75)}, kFameHeading);
+  problems += TextsAt(frame,
+                      {TextBox(60, 205, "NAME", 1.25), TextBox(156, 205, "SCORE", 1.25),
+                       TextBox(264, 205, "MAX IN A ROW", 1.25), TextBox(468, 205, "ROUNDS", 1.25)},
+                      kFameColumns);
+  std::vector<Rect> boxes;
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    const int y = 219 + 12 * i;
+    const FameRow& row = rows[i].row;
+    // Each of the row's texts, letter by letter.
+    for (const auto& [text, x] : {std::pair{std::to_string(rows[i].rank), 20},
+                                  {row.name, 50},
+                                  {std::to_string(row.score), 156},
+                                  {std::to_string(row.maxInARow), 314},
+                                  {std::to_string(row.rounds), 492}}) {
+      boxes.push_back(TextBox(x, y, text, 1.25));
+      if (!ShowsText(frame, text, x, y, 1.25, kFameRowColour))
+        problems += "no " + text + " at " + std::to_string(x) + "," + std::to_string(y) + "; ";
+    }
+  }
+  problems += TextsAt(frame, boxes, kFameRowColour);
+  if (problems.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << problems;
+}
+
+bool ShowsText(const Picture& frame, const std::string& text, int x, int y, double scale,
+               Rgb colour) {
+  const Picture& font = ProgramPicture("gfx/plimsotte_8x8.png");
+  const int size = static_cast<int>(8 * scale);
+  int same = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    for (int dy = 0; dy < size; ++dy)
+      for (int dx = 0; dx < size; ++dx) {
+        // The font's pixel under the screen pixel's middle; a middle on the border of two goes
+        // to the earlier, as the renderer draws it.
+        const int gx = std::min(7, static_cast<int>(std::ceil((dx + 0.5) / scale)) - 1);
+        const int gy = std::min(7, static_cast<int>(std::ceil((dy + 0.5) / scale)) - 1);
+        const Rgb c = font.At((static_cast<unsigned char>(text[i]) - 32) * 8 + gx, gy);
+        const int fx = x + size * static_cast<int>(i) + dx, fy = y + dy;
+        if (fx < frame.width && fy < frame.height)
+          same += frame.Near(fx, fy, colour, 10) == (c.r || c.g || c.b) ? 1 : 0;
+      }
+  // A few pixels of the picture behind may come near the colour.
+  return same >= static_cast<int>(text.size()) * size * size * 97 / 100;
 }
 
 bool ShowsInstructions(const Picture& frame) {

@@ -17,6 +17,8 @@ struct FameRow {
 };
 
 const std::vector<FameRow>& DefaultFame();
+// A table that no game played in a test reaches: the game ends with no name to type.
+const std::vector<FameRow>& OutOfReachFame();
 
 // The title picture is on screen where no text lies over it.
 bool ShowsTitlePicture(const Picture& frame);
@@ -26,6 +28,21 @@ bool ShowsTitlePicture(const Picture& frame);
 ::testing::AssertionResult ShowsHallOfFame(const Picture& frame, const std::vector<FameRow>& rows,
                                            int highlighted = -1);
 bool ShowsInstructions(const Picture& frame);
+// The world's table of a shared hall of fame: its heading ("WORLD: THIS WEEK"), the column heads
+// and the rows, each with its rank before it, in the hall of fame's colours and that row colour
+// nowhere else.
+struct WorldRow {
+  int rank;
+  FameRow row;
+};
+::testing::AssertionResult ShowsWorldTable(const Picture& frame, const std::string& heading,
+                                           const std::vector<WorldRow>& rows);
+// A line of text in the game's font (8 pixels a letter, times the scale) with its top-left
+// corner at the point: each letter's pixels in the colour, and none of the colour between them.
+bool ShowsText(const Picture& frame, const std::string& text, int x, int y, double scale,
+               Rgb colour);
+inline constexpr Rgb kWorldOwnLine{200, 200, 10};
+inline constexpr Rgb kWorldOffline{255, 80, 80};
 // The name-entry prompt and its cursor under the place of the next letter.
 bool ShowsNameEntry(const Picture& frame, int row, int nameLength);
 

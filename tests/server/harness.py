@@ -216,3 +216,24 @@ class ServerTest(unittest.TestCase):
 
     def count(self, table="results"):
         return int(self.rows(f"SELECT count(*) FROM {table}")[0][0])
+
+
+class GameTest(unittest.TestCase):
+    """Runs the cases of an end-to-end test program of the game's (tests/e2e, tests/wine) that
+    share to the real server: each on a fresh database of the module's cluster, named to the
+    program in ZIRKULON_E2E_DATABASE; the program starts and stops the server itself."""
+
+    program = None
+    environment = {}
+
+    def run_case(self, name, timeout):
+        conninfo = ServerTest.cluster.new_database()
+        subprocess.run([SERVER, "--database", conninfo, "migrate"], check=True)
+        env = dict(os.environ, ZIRKULON_E2E_DATABASE=conninfo, **self.environment)
+        run = subprocess.run([self.program, f"--gtest_filter={name}", "--gtest_color=no"],
+                             cwd=BUILD, env=env, capture_output=True, text=True, timeout=timeout)
+        said = run.stdout[-20000:] + run.stderr[-4000:]
+        self.assertEqual(run.returncode, 0, said)
+        # Run, not skipped.
+        self.assertIn("[  PASSED  ] 1 test.", run.stdout, said)
+

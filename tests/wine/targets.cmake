@@ -5,8 +5,10 @@ add_executable(
   zirkulon_wine_e2e EXCLUDE_FROM_ALL
   ${CMAKE_SOURCE_DIR}/tests/wine/wine_session.cpp ${CMAKE_SOURCE_DIR}/tests/wine/windows_program_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/wine/windows_window_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/wine/windows_online_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/e2e/game_session.cpp ${CMAKE_SOURCE_DIR}/tests/e2e/screens.cpp
-  ${CMAKE_SOURCE_DIR}/tests/e2e/x_client.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/e2e/x_client.cpp ${CMAKE_SOURCE_DIR}/tests/e2e/online_server.cpp
+  ${CMAKE_SOURCE_DIR}/tests/e2e/sharing_files.cpp)
 target_include_directories(zirkulon_wine_e2e PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(zirkulon_wine_e2e PRIVATE zirkulon_platform PkgConfig::XTEST GTest::gtest_main)
 # The Windows program is named at run time. The screens are compared with the assets made here,

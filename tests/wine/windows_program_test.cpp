@@ -170,14 +170,7 @@ class RecordedGameTest : public WineFixture {
 // A game played in the Windows program, kept as its last game, plays to the same result in the
 // Linux program built beside the tests.
 TEST_F(RecordedGameTest, AGamePlayedHereVerifiesOnLinux) {
-  // A table out of reach: the game ends with no name to type.
-  S().WriteScoreFile(ScoreFileBytes({{"A", 900000, 9, 2},
-                                     {"B", 800000, 9, 2},
-                                     {"C", 700000, 9, 2},
-                                     {"D", 600000, 9, 2},
-                                     {"E", 500000, 9, 2},
-                                     {"F", 400000, 9, 2},
-                                     {"G", 300000, 9, 2}}));
+  S().WriteScoreFile(ScoreFileBytes(OutOfReachFame()));
   ASSERT_TRUE(S().StartFreshGame());
   for (const Place& aim : kShotsThroughTheRing)
     ASSERT_TRUE(S().FireAt(aim.x, aim.y)) << aim.x << "," << aim.y;
