@@ -115,6 +115,7 @@ serve-online: server web
 test-server: server web windows
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cmake --build build-server -j $(JOBS) --target zirkulon_e2e zirkulon_wine_e2e
+	scripts/wine-prefixes
 	cd build-server && ctest -L server --output-on-failure -j $(JOBS)
 
 install-server: server

@@ -1,6 +1,7 @@
 """The Windows zip's program under Wine sharing with the real server over WinHTTP
 (tests/wine/windows_online_test.cpp): a game recorded on Windows verified on this server. Needs
-the zip of `make windows` and the Wine prefixes that `make test-windows` makes once."""
+the zip of `make windows` and the Wine prefixes of scripts/wine-prefixes, as `make test-server`
+makes them."""
 
 import os
 import pathlib
@@ -22,7 +23,7 @@ class WindowsGameTest(harness.GameTest):
         wine = CACHE / "wine"
         if not zips or not (wine / "player" / ".zirkulon-ready").exists():
             raise AssertionError("no Windows zip in build-windows/ or no Wine prefix in "
-                                 f"{wine}: make test-windows makes both")
+                                 f"{wine}: make test-server makes both")
         cls.environment = {"ZIRKULON_WINE_ROOT": str(wine), "ZIRKULON_WINDOWS_ZIP": str(zips[-1])}
 
     def test_a_game_shared_from_windows_is_verified_by_the_server(self):
