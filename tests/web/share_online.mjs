@@ -102,6 +102,14 @@ try {
   assert.ok(game, "a game that scored");
   const row = await sharedRow(180000);
   assert.deepEqual({ score: row.score, longest_run: row.longest_run, rounds: row.rounds }, game);
+  // The page's game has the server's answer too: the result's id kept with its token.
+  const deadline = performance.now() + kReactLimit;
+  for (;;) {
+    const shared = await s.storedFile(`${kFameDatabase}/shared.txt`);
+    if (shared && shared.toString("latin1").includes(`\t${row.id}\t`)) break;
+    assert.ok(performance.now() < deadline, "the result's id kept in the page's shared.txt");
+    await sleep(200);
+  }
 
   // The table's page without JavaScript: the row with its Watch link.
   const watchLink = `a[href="play/#watch=${row.id}"]`;
