@@ -105,6 +105,11 @@ EM_JS(void, ShowReplaysToPage, (const char* folderPath, char* dropBox, int size)
   };
 });
 
+// The shared hall of fame the page found for itself (Module.server): its own address when
+// zirkulon-server serves it, one named in its address, or "" for none.
+EM_JS(void, PageServer, (char* buffer, int size),
+      { stringToUTF8(Module["server"] || "", buffer, size); });
+
 }  // namespace
 
 // The page starts the program with no arguments; a test may start it with a command line (such
@@ -119,5 +124,9 @@ int main(int argc, char** argv) {
   if (!folder.empty()) MountLastingFolder(folder.c_str());
   ShowReplaysToPage(folder.c_str(), DroppedFileBox(), kDroppedFileBoxSize);
   SaveHallOfFameOnEachChange(true);
-  RunZirkulon();
+  char server[2048] = {};
+  PageServer(server, sizeof server);
+  CommandLine commandLine;
+  commandLine.pageServer = server;
+  RunZirkulon(commandLine);
 }

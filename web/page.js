@@ -14,6 +14,9 @@
   const message = byId("message");
   const keys = window.ZirkulonKeys;
   const replays = window.ZirkulonReplays;
+  const sharing = byId("sharing");
+  const shareBox = byId("share");
+  const shareName = byId("share-name");
 
   const kWidth = 640;
   const kHeight = 480;
@@ -247,15 +250,91 @@
     }
   }
 
+  // The boxes shown: the sharing box only with a server.
   function tickedBoxes() {
-    return [...dialog.querySelectorAll("input[name=ticked]:checked")].map((box) => box.value);
+    return [...dialog.querySelectorAll("input[name=ticked]:checked:not(:disabled)")]
+      .map((box) => box.value);
   }
+
+  // Sharing on a shared hall of fame -----------------------------------------------------------
+
+  // The name shared under, as the program's field is labelled, and the server of the page: ""
+  // while none is known.
+  const kNameLabel = "Name to share under";
+  const kNameKey = "zirkulon.name";
+  const kServerKey = "zirkulon.server";
+  let server = "";
+
+  function stored(key) {
+    try {
+      return localStorage.getItem(key) || "";
+    } catch {
+      return "";
+    }
+  }
+  function store(key, value) {
+    try {
+      localStorage.setItem(key, value);
+    } catch {
+      // No storage: the page asks again next time.
+    }
+  }
+
+  // An address the game may send to: https, or plain http to this computer only; "" otherwise.
+  function usableServer(text) {
+    try {
+      const url = new URL(text);
+      const local = ["127.0.0.1", "localhost", "[::1]"].includes(url.hostname);
+      if (url.protocol === "https:" || (url.protocol === "http:" && local)) return url.href;
+    } catch {
+      // No address at all.
+    }
+    return "";
+  }
+
+  // zirkulon-server serves the site under /play/ and answers online.json there: the server is
+  // the page's own origin. Any other host has none, unless the page's address names one
+  // (?server=https://...). Offline, the last answer counts. Other hosts are not asked, so they
+  // never log a missing file.
+  async function findServer() {
+    const named = usableServer(new URLSearchParams(window.location.search).get("server") || "");
+    if (!/\/play\/(index\.html)?$/.test(window.location.pathname)) return named;
+    try {
+      const answer = await fetch("online.json", { cache: "no-store" });
+      const own = answer.ok && (await answer.json()).server === true
+        ? new URL("..", window.location.href).href : "";
+      store(kServerKey, own);
+      return own || named;
+    } catch {
+      return stored(kServerKey) || named;
+    }
+  }
+
+  function showSharing() {
+    dialog.classList.toggle("sharing", Boolean(server));
+    sharing.hidden = !server;
+    shareBox.disabled = !server;
+    shareBox.parentElement.title = server ? `Sends every game with a score above 0 to ${server}` : "";
+  }
+
+  // The page's answer for the program's name field, when it shows the field.
+  function typedTexts() {
+    return server ? { [kNameLabel]: shareName.value } : {};
+  }
+
+  const serverFound = findServer().then((found) => {
+    server = found;
+    showSharing();
+  });
+  shareName.addEventListener("input", () => shareName.setCustomValidity(""));
+  shareBox.addEventListener("change", () => shareName.setCustomValidity(""));
 
   function showStartChoice() {
     canvas.hidden = true;
     loading.hidden = true;
     dialog.reset();
     restoreTicked();
+    shareName.value = stored(kNameKey);
     dialog.hidden = false;
     byId("play").focus();
   }
@@ -289,7 +368,7 @@
     }
   }
 
-  async function start(mode, ticked) {
+  async function start(mode, ticked, texts) {
     let files;
     try {
       files = await ready;
@@ -306,6 +385,8 @@
       canvas,
       screenMode: mode,
       ticked,
+      texts,
+      server,
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(files.code, imports).then((instance) => receive(instance));
         return {};
@@ -337,7 +418,17 @@
     const chosen = dialog.querySelector("input[name=mode]:checked");
     const mode = chosen ? chosen.value : "";
     const ticked = tickedBoxes();
-    rememberTicked(ticked);
+    // A ticked box never shares under no name: Play waits for one, as the program's dialog does.
+    const name = shareName.value.toUpperCase();
+    const nameTaken = /^[A-Z]{1,8}$/.test(name);
+    if (ticked.includes(shareBox.value) && !nameTaken) {
+      shareName.setCustomValidity("Type a name of 1 to 8 letters to share under.");
+      shareName.reportValidity();
+      return;
+    }
+    if (server && nameTaken) store(kNameKey, name);
+    // The sharing box is remembered also while the page has no server to show it with.
+    rememberTicked([...dialog.querySelectorAll("input[name=ticked]:checked")].map((box) => box.value));
     // The click on Play is the gesture the browser wants before sound and full screen.
     if (AudioContextKind) {
       audio = new AudioContextKind();
@@ -358,7 +449,7 @@
     dialog.hidden = true;
     loading.hidden = false;
     showProgress();
-    start(mode, ticked);
+    start(mode, ticked, typedTexts());
   });
 
   // Offline ------------------------------------------------------------------------------------
@@ -395,6 +486,7 @@
   allFetched.then(keepSite).catch(() => {});
 
   restoreTicked();
+  shareName.value = stored(kNameKey);
   fitCanvas();
   // Opened to watch a game of the world's table: the run starts at once, in the page, with the
   // boxes as last ticked; its sound starts with the first touch or key, as browsers want.
@@ -408,6 +500,6 @@
     dialog.hidden = true;
     loading.hidden = false;
     showProgress();
-    start("Windowed", tickedBoxes());
+    serverFound.then(() => start("Windowed", tickedBoxes(), typedTexts()));
   }
 })();

@@ -57,6 +57,8 @@ self.addEventListener("fetch", (event) => {
   const scope = new URL(self.registration.scope);
   if (request.method !== "GET" || url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   const file = url.pathname.slice(scope.pathname.length) || "index.html";
+  // The server's answer whether it keeps a shared hall of fame is asked of it every time.
+  if (file === "online.json") return;
   event.respondWith((async () => {
     const cache = await caches.open(kCache);
     return (await cache.match(file, { ignoreSearch: true })) || fetch(request);

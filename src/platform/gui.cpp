@@ -2,6 +2,7 @@
 // kit of the back end (dialog/kit.h) shows them and waits for the player.
 #include "platform/gui.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/backend.h"
@@ -20,9 +21,9 @@ const DialogKit& Kit() {
 }
 
 Gadget AddGadget(const std::string& kind, const std::string& label, int x, int y, int width,
-                 int height, Gadget parent) {
+                 int height, Gadget parent, const std::string& text = "", int maxLength = 0) {
   const Gadget id = nextGadget++;
-  Gadgets()[id] = {kind, label, x, y, width, height, parent, "", false, nullptr};
+  Gadgets()[id] = {kind, label, x, y, width, height, parent, "", false, nullptr, text, maxLength};
   Kit().made(id);
   return id;
 }
@@ -57,6 +58,15 @@ Gadget CreatePushButton(const std::string& label, int x, int y, int width, int h
   return AddGadget("button", label, x, y, width, height, parent);
 }
 
+Gadget CreateTextField(const std::string& label, int x, int y, int width, int height, int maxLength,
+                       Gadget parent) {
+  return AddGadget("field", label, x, y, width, height, parent, "", maxLength);
+}
+
+Gadget CreateTextLine(const std::string& text, int x, int y, int width, int height, Gadget parent) {
+  return AddGadget("text", text, x, y, width, height, parent, text);
+}
+
 void SetGadgetTooltip(Gadget gadget, const std::string& tooltip) {
   auto found = Gadgets().find(gadget);
   if (found == Gadgets().end()) return;
@@ -71,7 +81,8 @@ GuiEvent WaitGuiEvent() {
 }
 
 bool ButtonSelected(Gadget button) {
-  if (!Gadgets().contains(button)) return false;
+  auto found = Gadgets().find(button);
+  if (found == Gadgets().end() || !IsToggle(found->second)) return false;
   return Kit().selected(button);
 }
 
@@ -83,6 +94,26 @@ void SetButtonState(Gadget button, bool selected) {
   else
     found->second.selected = selected;
   Kit().stateSet(button);
+}
+
+std::string GadgetText(Gadget gadget) {
+  auto found = Gadgets().find(gadget);
+  if (found == Gadgets().end()) return "";
+  if (found->second.kind == "field") return Kit().text(gadget);
+  return found->second.kind == "text" ? found->second.text : "";
+}
+
+void SetGadgetText(Gadget gadget, const std::string& text) {
+  auto found = Gadgets().find(gadget);
+  if (found == Gadgets().end()) return;
+  GadgetRecord& record = found->second;
+  if (record.kind == "field")
+    record.text = platform_internal::CutToLength(text, record.maxLength);
+  else if (record.kind == "text")
+    record.text = text;
+  else
+    return;
+  Kit().textSet(gadget);
 }
 
 void FreeGadget(Gadget window) {
@@ -118,6 +149,10 @@ void SelectRadio(Gadget radio) {
   const Gadget parent = Gadgets()[radio].parent;
   for (auto& [id, record] : Gadgets())
     if (record.kind == "radio" && record.parent == parent) record.selected = id == radio;
+}
+
+std::string CutToLength(const std::string& text, int maxLength) {
+  return text.substr(0, static_cast<std::size_t>(std::max(maxLength, 0)));
 }
 
 void SetGuiWindowIcon(const unsigned char* rgba, int width, int height) {

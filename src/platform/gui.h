@@ -1,5 +1,5 @@
 // A small GUI kit for the start-up dialog: windows, group panels, radio and push buttons, check
-// boxes.
+// boxes, one-line text fields and lines of text.
 #pragma once
 
 #include <string>
@@ -23,6 +23,12 @@ Gadget CreateRadioButton(const std::string& label, int x, int y, int width, int 
 Gadget CreateCheckBox(const std::string& label, int x, int y, int width, int height, Gadget parent);
 Gadget CreatePushButton(const std::string& label, int x, int y, int width, int height,
                         Gadget parent);
+// A one-line text field with its label above it, taking at most `maxLength` characters; empty at
+// first.
+Gadget CreateTextField(const std::string& label, int x, int y, int width, int height, int maxLength,
+                       Gadget parent);
+// A line of text, such as a short message, that SetGadgetText changes.
+Gadget CreateTextLine(const std::string& text, int x, int y, int width, int height, Gadget parent);
 void SetGadgetTooltip(Gadget gadget, const std::string& tooltip);
 // Waits for the next event; shows the windows created so far first.
 GuiEvent WaitGuiEvent();
@@ -31,5 +37,9 @@ bool ButtonSelected(Gadget button);
 // Selects or clears a radio button (the others of its group cleared) or ticks or clears a check
 // box.
 void SetButtonState(Gadget button, bool selected);
+// The text of a field as the player left it, or of a line of text; "" for other gadgets.
+std::string GadgetText(Gadget gadget);
+// Puts the text into a field (cut to its maximum length) or a line of text.
+void SetGadgetText(Gadget gadget, const std::string& text);
 // Frees the window with all its gadgets.
 void FreeGadget(Gadget window);

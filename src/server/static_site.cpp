@@ -44,6 +44,15 @@ StaticSite::StaticSite(const std::string& folder) {
 }
 
 Response StaticSite::Serve(const std::string& path, const Request& request) const {
+  // The page asks whether its host keeps a shared hall of fame: this one does, at the page's own
+  // origin. Never from a cache, so a site moved to a plain host stops sending there.
+  if (path == "online.json") {
+    Response response{http::status::ok, 11};
+    response.set(http::field::content_type, "application/json");
+    response.set(http::field::cache_control, "no-store");
+    response.body() = "{\"server\": true}\n";
+    return response;
+  }
   const auto found = files_.find(path.empty() || path.back() == '/' ? path + "index.html" : path);
   if (found == files_.end()) return ErrorResponse(404, "there is nothing at /play/" + path);
   const std::string& file = found->second;

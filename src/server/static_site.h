@@ -1,5 +1,6 @@
 // The browser site (the folder `make web` builds) served under /play/. Only the regular files the
-// folder held when the server started are served, so no address reaches outside it.
+// folder held when the server started are served, so no address reaches outside it; and
+// online.json, which tells the page that its host keeps the shared hall of fame.
 #pragma once
 
 #include <map>

@@ -4,6 +4,7 @@
 // Long options only, GNU style: "--" ends the options, and the program takes no other arguments.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct CommandLine {
   // The shared hall of fame's address for this run, and the next ones once Play is pressed;
   // empty: as the settings say.
   std::string server;
+  // The browser page's own server for this run ("" for none), in place of the settings' and never
+  // written to them; unset on the desktop. --server still counts over it.
+  std::optional<std::string> pageServer;
   // A replay file to watch, or to check with nobody watching; empty for none.
   std::string replayFile;
   std::string verifyFile;

@@ -12,17 +12,19 @@
 #include "shell/pad_keys.h"
 #include "shell/replay_run.h"
 #include "shell/settings_file.h"
+#include "shell/sharing_choice.h"
 #include "shell/title_loop.h"
 #include "shell/withdraw.h"
 
 namespace {
 
-// Asks for full screen or a window, and whether the balls carry symbols; closing the dialog ends
-// the program before anything loads. The symbols' box starts as the settings file left it, and a
-// changed choice is written back to the file for the next start, as a server given on the
-// command line is (`saveSharing`).
-void AskScreenMode(bool saveSharing) {
-  modeWindow = CreateGuiWindow("Zirkulon screen mode", 220, 190);
+// Asks for full screen or a window, and whether the balls carry symbols; with a server, also
+// whether to share finished games and under which name. Closing the dialog ends the program
+// before anything loads. The boxes start as the settings file left them, and a changed choice is
+// written back to the file for the next start, as a server given on the command line is
+// (`saveServer`).
+void AskScreenMode(bool saveServer) {
+  modeWindow = CreateGuiWindow("Zirkulon screen mode", 220, 190 + SharingChoiceHeight());
   modePanel = CreatePanel("Select screen mode", 8, 8, 198, 80, modeWindow);
   SetWindowIcon("icon2.ico");
   const Gadget fullScreenButton = CreateRadioButton("Full screen", 34, 4, 120, 27, modePanel);
@@ -33,19 +35,20 @@ void AskScreenMode(bool saveSharing) {
   const Gadget symbolsBox = CreateCheckBox("Symbols on balls", 44, 130, 160, 27, modeWindow);
   SetGadgetTooltip(symbolsBox, "Recommended if red and green look alike to you");
   SetButtonState(symbolsBox, ballSymbols != 0);
+  const SharingChoice sharing = AddSharingChoice(modeWindow, 156);
 
   while (true) {
     const GuiEvent event = WaitGuiEvent();
     if (event.kind == GuiEventKind::kWindowClose || event.kind == GuiEventKind::kAppTerminate)
       EndProgram(0);
     if (event.kind == GuiEventKind::kGadgetAction && event.source == playButton) {
+      if (!TakeSharingChoice(sharing, saveServer)) continue;
       fullScreen = ButtonSelected(fullScreenButton) ? 1 : 0;
       const int symbols = ButtonSelected(symbolsBox) ? 1 : 0;
       if (symbols != ballSymbols) {
         ballSymbols = symbols;
         SaveSymbolsSetting();
       }
-      if (saveSharing) SaveSharingSettings();
       FreeGadget(modeWindow);
       modeWindow = modePanel = 0;
       return;
@@ -181,6 +184,7 @@ void RunZirkulon(const CommandLine& commandLine) {
   LoadSettings();
   // Before the dialog, so that its box shows what this run will do; an untouched box saves nothing.
   if (commandLine.ballSymbols >= 0) ballSymbols = commandLine.ballSymbols;
+  if (commandLine.pageServer) sharingServer = *commandLine.pageServer;
   if (!commandLine.server.empty()) sharingServer = commandLine.server;
   // A replay to watch needs no choice: a window unless full screen is asked for.
   if (commandLine.screenMode == ScreenModeChoice::kAsk && commandLine.replayFile.empty())

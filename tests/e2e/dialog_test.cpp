@@ -1,4 +1,7 @@
 // The screen-mode dialog as a player meets it, with and without a window manager.
+#include <fstream>
+#include <iterator>
+
 #include "e2e/game_session.h"
 #include "e2e/screens.h"
 
@@ -52,6 +55,37 @@ TEST_P(DialogTest, ClosingTheDialogEndsTheProgramWritingNothing) {
   // The dialog's toolkit keeps its own preferences file; nothing else is written.
   for (const auto& entry : fs::recursive_directory_iterator(S().Home()))
     EXPECT_TRUE(entry.path().string().find("/.fltk") != std::string::npos) << entry.path();
+}
+
+// With a server, the box ticked without a name keeps the dialog; a name typed into the FLTK field
+// then lets Play go on, and the choice is in the settings file for the next start.
+TEST_P(DialogTest, AServerAddsTheSharingChoiceThatTheSettingsKeep) {
+  S().StartProgram({"--server", "http://127.0.0.1:9/"});
+  const auto dialog = S().WaitDialog();
+  ASSERT_TRUE(dialog);
+  if (S().UnderWindowManager()) S().X().FrameExtents(*dialog, kReactLimit);
+  const auto box = S().X().Box(*dialog);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->height, 300 - 26) << "the window grown by the sharing rows";
+  S().ChooseInDialog(*dialog, "Share my results");
+  S().PressPlay(*dialog);
+  EXPECT_FALSE(S().X().WindowGone(*dialog, std::chrono::milliseconds(1500)))
+      << "Play goes on with no name to share under";
+  S().ChooseInDialog(*dialog, "Name to share under");
+  S().X().Type("ace");
+  S().ChooseInDialog(*dialog, "Windowed");
+  S().PressPlay(*dialog);
+  EXPECT_TRUE(S().X().WindowGone(*dialog, kReactLimit));
+  ASSERT_TRUE(S().GameWindow(kStartLimit));
+  ASSERT_TRUE(S().WaitForFrame(ShowsTitlePicture, kStartLimit));
+  std::ifstream in(S().SettingsFile(), std::ios::binary);
+  const std::string settings(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(settings,
+            "; Zirkulon's settings, written by the game\r\n[options]\r\n"
+            "server=http://127.0.0.1:9/\r\nshare=on\r\nname=ACE\r\n");
+  S().FocusGame();
+  S().X().PressKey("Escape");
+  EXPECT_EQ(S().WaitExit(kReactLimit), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DialogTest,

@@ -20,6 +20,9 @@ const std::pair<std::string, Rect> kDialogButtons[] = {
     {"Windowed", {kPanelX + 34, kPanelY + 30, 120, 27}},
     {"Play", {70, 92, 60, 34}},
     {"Symbols on balls", {44, 130, 160, 27}},
+    // With a server only: the sharing box and the name's field below the symbols' box.
+    {"Share my results", {44, 156, 160, 27}},
+    {"Name to share under", {44, 204, 120, 25}},
 };
 
 fs::path MakeFolder() {

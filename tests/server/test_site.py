@@ -1,9 +1,11 @@
 """The table's page at / and the browser site at /play/: the page against a table computed here,
-escaped and whole without script; the site's files and nothing outside them; and, in Chromium,
-a row's Watch link playing the row's game in the site the server serves."""
+escaped and whole without script; the site's files and nothing outside them, and its answer that
+the server keeps the hall of fame; and, in Chromium, a row's Watch link playing the row's game in
+the site the server serves, and a game played there shared under a name typed in its dialog."""
 
 import datetime
 import html.parser
+import json
 import os
 import pathlib
 import random
@@ -179,6 +181,10 @@ class StaticSiteTest(harness.ServerTest):
                 self.assertEqual((status, data), (304, b""))
         status, head, _ = self.server.request("GET", "/play")
         self.assertEqual((status, head["Location"]), (301, "/play/"))
+        # The page's question whether its host keeps the hall of fame, never from a cache.
+        status, head, data = self.server.request("GET", "/play/online.json")
+        self.assertEqual((status, head["Cache-Control"], json.loads(data)),
+                         (200, "no-store", {"server": True}))
         # With the site, a row's game is watched in it.
         self.rows("INSERT INTO results (sha256, name, score, longest_run, rounds, status, "
                   "token_hash, submitted, verified, early) VALUES ('\\xee02', 'W', 5, 1, 1, "
@@ -218,6 +224,30 @@ class WatchInTheBrowserTest(harness.ServerTest):
                                   f"http://127.0.0.1:{server.port}", answer["id"]],
                                  capture_output=True, text=True, timeout=240)
             self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        finally:
+            server.stop()
+
+
+class ShareFromTheBrowserTest(harness.ServerTest):
+    """The real site served by the server, in Chromium: a game played there with sharing ticked
+    and a name typed in the page's dialog, sent by the page and verified by the server."""
+
+    def test_a_game_played_in_the_page_is_shared_verified_listed_and_watched(self):
+        self.assertTrue((SITE / "index.html").exists(), f"{SITE} is built (make web)")
+        server = Server(self.conninfo, "--workers", 1, "--site", SITE)
+        try:
+            run = subprocess.run(["node", harness.SOURCE / "tests" / "web" / "share_online.mjs",
+                                  f"http://127.0.0.1:{server.port}", "PAGE"],
+                                 capture_output=True, text=True, timeout=600)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            game = json.loads(run.stdout.strip().splitlines()[-1])
+            status, _, answer = server.request("GET", f"/api/v1/results/{game['id']}")
+            self.assertEqual(status, 200)
+            self.assertEqual(json.loads(answer), {**json.loads(answer), "status": "verified",
+                                                  "name": "PAGE", "score": game["score"],
+                                                  "longest_run": game["longest_run"],
+                                                  "rounds": game["rounds"]})
+            self.assertGreater(game["score"], 0)
         finally:
             server.stop()
 

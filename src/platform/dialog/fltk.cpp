@@ -1,8 +1,10 @@
 // The start-up dialog's kit on the desktop: FLTK's widgets.
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Window.H>
@@ -94,6 +96,19 @@ void Made(Gadget id) {
     panel->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
     panel->end();
     record.widget = panel;
+  } else if (kind == "field") {
+    auto* field = new Fl_Input(wx, wy, record.width, record.height);
+    field->copy_label(record.label.c_str());
+    field->align(FL_ALIGN_TOP_LEFT);
+    field->maximum_size(record.maxLength);
+    field->callback(OnWidget, data);
+    record.widget = field;
+  } else if (kind == "text") {
+    auto* line = new Fl_Box(wx, wy, record.width, record.height);
+    line->copy_label(record.text.c_str());
+    line->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    line->labelsize(12);
+    record.widget = line;
   } else {
     Fl_Button* button = kind == "radio"   ? new Fl_Round_Button(wx, wy, record.width, record.height)
                         : kind == "check" ? new Fl_Check_Button(wx, wy, record.width, record.height)
@@ -120,6 +135,17 @@ void StateSet(Gadget id) {
   }
 }
 
+void TextSet(Gadget id) {
+  const GadgetRecord& record = Gadgets()[id];
+  auto* widget = static_cast<Fl_Widget*>(record.widget);
+  if (!widget) return;
+  if (record.kind == "field") static_cast<Fl_Input*>(widget)->value(record.text.c_str());
+  if (record.kind == "text") {
+    widget->copy_label(record.text.c_str());
+    widget->redraw();
+  }
+}
+
 GuiEvent Wait(void (*whileWaiting)()) {
   for (auto& [id, record] : Gadgets()) {
     auto* widget = static_cast<Fl_Widget*>(record.widget);
@@ -143,9 +169,18 @@ bool Selected(Gadget id) {
   return Gadgets()[id].selected;
 }
 
+std::string Text(Gadget id) {
+  if (Fl_Widget* widget = WidgetOf(id)) return static_cast<Fl_Input*>(widget)->value();
+  return Gadgets()[id].text;
+}
+
 void Act(GuiEventKind kind, Gadget id) {
   Fl_Widget* widget = WidgetOf(id);
   if (kind == GuiEventKind::kWindowClose && widget) {
+    widget->do_callback();
+  } else if (kind == GuiEventKind::kGadgetAction && widget && Gadgets()[id].kind == "field") {
+    // As typed: the text the records were told, then the field's own callback.
+    static_cast<Fl_Input*>(widget)->value(Gadgets()[id].text.c_str());
     widget->do_callback();
   } else if (kind == GuiEventKind::kGadgetAction && widget) {
     auto* button = static_cast<Fl_Button*>(widget);
@@ -186,8 +221,8 @@ void Reset() {
   iconPixels.clear();
 }
 
-constexpr DialogKit kFltkKit = {Made, TooltipSet, StateSet, Wait, Selected,
-                                Act,  Freeing,    Icon,     Reset};
+constexpr DialogKit kFltkKit = {Made, TooltipSet, StateSet, TextSet, Wait, Selected,
+                                Text, Act,        Freeing,  Icon,    Reset};
 
 }  // namespace
 

@@ -10,13 +10,15 @@
 
 // A gadget as gui.cpp keeps it.
 struct GadgetRecord {
-  std::string kind;  // "window", "panel", "radio", "check", "button"
+  std::string kind;  // "window", "panel", "radio", "check", "button", "field", "text"
   std::string label;
   int x, y, width, height;
   Gadget parent;
   std::string tooltip;
   bool selected = false;   // a radio button selected, a check box ticked (as last told)
   void* widget = nullptr;  // the kit's own
+  std::string text;        // a field's text (as last told) or the words of a line of text
+  int maxLength = 0;       // a field's
 };
 
 struct DialogKit {
@@ -25,11 +27,15 @@ struct DialogKit {
   // The gadget's tooltip, or its selection as the records hold it, changed.
   void (*tooltipSet)(Gadget gadget);
   void (*stateSet)(Gadget gadget);
+  // The text of a field or a line of text, as the records hold it, changed.
+  void (*textSet)(Gadget gadget);
   // Waits for the next event; shows the windows made so far first. `whileWaiting`, when given,
   // is called again and again while nothing has come.
   GuiEvent (*wait)(void (*whileWaiting)());
   // Whether the radio button is selected or the check box ticked, as the player left it.
   bool (*selected)(Gadget gadget);
+  // A field's text as the player left it.
+  std::string (*text)(Gadget gadget);
   // Does what the event would on the gadget, as the player would: a click on a button, the close
   // box of a window; any other event is only posted.
   void (*act)(GuiEventKind kind, Gadget gadget);
@@ -51,6 +57,8 @@ Gadget WindowOf(Gadget gadget);
 Gadget FindByLabel(const std::string& label);
 // Selects the radio button and clears the others of its group in the records.
 void SelectRadio(Gadget radio);
+// The text as a field of that maximum length holds it.
+std::string CutToLength(const std::string& text, int maxLength);
 // Whether the system asked the program to end (system.cpp; backend.h says it too, but a kit's
 // toolkit may bring in a system's headers that clash with the drawing's names): a kit's wait
 // gives way to it.

@@ -1,8 +1,8 @@
 // The start-up dialog's kit in a browser page. The page shows the dialog itself, with the same
 // texts, before the program starts (Play is the gesture that lets the page start the sound and
 // the browser's full screen), and hands the player's answer to the program: the label of the
-// chosen radio button, or nothing, and the labels of the ticked check boxes. Waiting for the
-// dialog's next event gives that answer as the clicks it stands for.
+// chosen radio button, or nothing, the labels of the ticked check boxes and the texts typed into
+// its fields. Waiting for the dialog's next event gives that answer as the clicks it stands for.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -38,6 +38,16 @@ bool TickedOnPage(const std::string& label) {
   return lines.find("\n" + label + "\n") != std::string::npos;
 }
 
+// The text typed on the page into the field of that label (Module.texts, by label), cut to the
+// buffer's size; false when the page shows no such field.
+EM_JS(int, PageText, (const char* label, char* buffer, int size), {
+  const texts = Module["texts"] || {};
+  const key = UTF8ToString(label);
+  if (!Object.prototype.hasOwnProperty.call(texts, key)) return 0;
+  stringToUTF8(String(texts[key]), buffer, size);
+  return 1;
+});
+
 // The page shows the gadgets, their tooltips and its own icon; the records hold their state.
 void Nothing(Gadget) {}
 void NoIcon(const unsigned char*, int, int) {}
@@ -52,6 +62,12 @@ GuiEvent Wait(void (*)()) {
     if (record.kind == "radio" && record.label == mode) found = record.selected = true;
   for (auto& [id, record] : Gadgets())
     if (record.kind == "check") record.selected = TickedOnPage(record.label);
+  // A field the page does not show keeps the text the program put there.
+  for (auto& [id, record] : Gadgets()) {
+    char text[256] = {};
+    if (record.kind == "field" && PageText(record.label.c_str(), text, sizeof text))
+      record.text = platform_internal::CutToLength(text, record.maxLength);
+  }
   // A page whose texts no longer match the program's must not pass for a choice of a window.
   if (!found) std::fprintf(stderr, "The start-up dialog has no screen mode \"%s\"\n", mode.c_str());
   for (const auto& [id, record] : Gadgets())
@@ -63,14 +79,18 @@ bool Selected(Gadget id) {
   return Gadgets()[id].selected;
 }
 
+std::string Text(Gadget id) {
+  return Gadgets()[id].text;
+}
+
 void Act(GuiEventKind, Gadget) {}
 
 void Reset() {
   answered = false;
 }
 
-constexpr DialogKit kPageKit = {Nothing, Nothing, Nothing, Wait, Selected,
-                                Act,     Nothing, NoIcon,  Reset};
+constexpr DialogKit kPageKit = {Nothing, Nothing, Nothing, Nothing, Wait, Selected,
+                                Text,    Act,     Nothing, NoIcon,  Reset};
 
 }  // namespace
 

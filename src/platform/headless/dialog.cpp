@@ -21,12 +21,23 @@ void Nothing(Gadget) {}
 void NoIcon(const unsigned char*, int, int) {}
 void NoReset() {}
 
-// A click on a scripted radio button selects it; one on a check box toggles it.
+// A click on a scripted radio button selects it; one on a check box toggles it. A field has its
+// text set already (TypeInto).
 void Act(GuiEventKind kind, Gadget id) {
   if (kind != GuiEventKind::kGadgetAction || !id) return;
   GadgetRecord& record = Gadgets()[id];
   if (record.kind == "radio") platform_internal::SelectRadio(id);
   if (record.kind == "check") record.selected = !record.selected;
+}
+
+// A step on a field types its text there, in place of what it held, as far as the field takes it.
+void TypeInto(const headless::GuiScriptStep& step, Gadget id) {
+  auto found = Gadgets().find(id);
+  if (step.kind != GuiEventKind::kGadgetAction || found == Gadgets().end() ||
+      found->second.kind != "field")
+    return;
+  found->second.text = platform_internal::CutToLength(step.text, found->second.maxLength);
+  Dialog().textSet(id);
 }
 
 // The next step as the event; an empty script closes the dialog.
@@ -36,6 +47,7 @@ GuiEvent NextScriptedEvent(void (*)()) {
   const headless::GuiScriptStep step = script.front();
   script.pop_front();
   const Gadget id = FindByLabel(step.gadgetLabel);
+  TypeInto(step, id);
   Act(step.kind, id);
   return {step.kind, id};
 }
@@ -44,15 +56,22 @@ bool Selected(Gadget id) {
   return Gadgets()[id].selected;
 }
 
-constexpr DialogKit kScriptedKit = {Nothing, Nothing, Nothing, NextScriptedEvent, Selected, Act,
-                                    Nothing, NoIcon,  NoReset};
+std::string Text(Gadget id) {
+  return Gadgets()[id].text;
+}
+
+constexpr DialogKit kScriptedKit = {Nothing,           Nothing,  Nothing, Nothing,
+                                    NextScriptedEvent, Selected, Text,    Act,
+                                    Nothing,           NoIcon,   NoReset};
 
 // Carries out the next scripted step on the real widgets, as a click would.
 void ClickNextStep() {
   if (script.empty()) return;
   const headless::GuiScriptStep step = script.front();
   script.pop_front();
-  LinkedDialogKit().act(step.kind, FindByLabel(step.gadgetLabel));
+  const Gadget id = FindByLabel(step.gadgetLabel);
+  TypeInto(step, id);
+  LinkedDialogKit().act(step.kind, id);
 }
 
 GuiEvent WaitForTheRealDialog(void (*)()) {
@@ -100,7 +119,7 @@ std::vector<GuiGadgetRecord> GuiGadgets() {
     const std::string parent = record.parent ? Gadgets().at(record.parent).label : "";
     const bool toggle = record.kind == "radio" || record.kind == "check";
     records.push_back({record.kind, record.label, record.x, record.y, record.width, record.height,
-                       parent, record.tooltip, toggle && ButtonSelected(id)});
+                       parent, record.tooltip, toggle && ButtonSelected(id), GadgetText(id)});
   }
   return records;
 }

@@ -73,12 +73,14 @@ struct AudioEvent {
 const std::vector<AudioEvent>& AudioLog();
 
 // The dialog's answers: each event the next WaitGuiEvent returns. A kGadgetAction on a radio
-// button selects it, one on a check box toggles it. An empty script answers kWindowClose. With the
+// button selects it, one on a check box toggles it, one on a text field types the step's text
+// there in place of what it held. An empty script answers kWindowClose. With the
 // real dialog on, the steps are carried out as clicks on the real FLTK widgets (a display is
 // needed).
 struct GuiScriptStep {
   GuiEventKind kind;
   std::string gadgetLabel;  // the source, found by its label
+  std::string text = "";    // typed into a field
 };
 void ScriptGui(std::vector<GuiScriptStep> steps);
 void UseRealDialog(bool on);
@@ -86,12 +88,13 @@ void UseRealDialog(bool on);
 void OnGuiWait(std::function<void()> hook);
 // Labels of the gadgets created so far, with their geometry, in creation order.
 struct GuiGadgetRecord {
-  std::string kind;  // "window", "panel", "radio", "check", "button"
+  std::string kind;  // "window", "panel", "radio", "check", "button", "field", "text"
   std::string label;
   int x, y, width, height;
   std::string parentLabel;
   std::string tooltip;
-  bool selected;  // a radio button selected, a check box ticked
+  bool selected;     // a radio button selected, a check box ticked
+  std::string text;  // a field's text, a line of text's words
 };
 std::vector<GuiGadgetRecord> GuiGadgets();
 
