@@ -252,7 +252,7 @@ TEST_F(SettingsFileTest, SharingIsWrittenTogetherKeepingEveryOtherLine) {
   sharingServer = "https://fame.example";
   sharingOn = 1;
   sharingName = "ACE";
-  SaveSharingSettings();
+  SaveSharingSettings(true);
   EXPECT_EQ(ReadFileBytes(file_),
             "# mine\r\n[options]\r\nshare=on\r\nsymbols=on\r\nlater=1\r\n"
             "server=https://fame.example\r\nname=ACE\r\n");
@@ -269,6 +269,25 @@ TEST_F(SettingsFileTest, SharingIsWrittenTogetherKeepingEveryOtherLine) {
   EXPECT_EQ(ReadFileBytes(file_),
             "; Zirkulon's settings, written by the game\r\n[options]\r\nsymbols=on\r\n"
             "music=off\r\nserver=https://fame.example\r\nshare=on\r\nname=ACE\r\n");
+}
+
+// The server goes into the file only when asked (one given on the command line): a build's
+// default or a page's own server would otherwise stick in the file past a later build or page.
+TEST_F(SettingsFileTest, TheServerIsWrittenOnlyWhenAsked) {
+  sharingOn = 1;
+  sharingName = "ACE";
+  const std::pair<const char*, const char*> cases[] = {
+      {"[options]\n", "[options]\r\nshare=on\r\nname=ACE\r\n"},
+      {"[options]\nserver=https://mine.example\n",
+       "[options]\r\nserver=https://mine.example\r\nshare=on\r\nname=ACE\r\n"},
+  };
+  for (const auto& [before, after] : cases) {
+    SCOPED_TRACE(before);
+    WriteFile(before);
+    sharingServer = "https://default.example";
+    SaveSharingSettings(false);
+    EXPECT_EQ(ReadFileBytes(file_), after);
+  }
 }
 
 TEST_F(SettingsFileTest, SaveReplacesADamagedFile) {

@@ -277,7 +277,7 @@ TEST_F(SharingChoiceTest, TheChoiceIsTakenAndWrittenOnlyWhenItChanged) {
        "; Zirkulon's settings, written by the game\r\n[options]\r\n"
        "server=https://fame.example/\r\nshare=off\r\nname=\r\n",
        {"--server", "https://fame.example/"}},
-      // The page's server is the page's to say each time: written only with a changed choice.
+      // The page's server is the page's to say each time: never written to the file.
       {"the page's server, untouched",
        std::nullopt,
        {kPressPlay},
@@ -295,8 +295,7 @@ TEST_F(SharingChoiceTest, TheChoiceIsTakenAndWrittenOnlyWhenItChanged) {
        true,
        1,
        "WEB",
-       "; Zirkulon's settings, written by the game\r\n[options]\r\n"
-       "server=http://127.0.0.1:8080/\r\nshare=on\r\nname=WEB\r\n",
+       "; Zirkulon's settings, written by the game\r\n[options]\r\nshare=on\r\nname=WEB\r\n",
        {},
        "http://127.0.0.1:8080/"},
   };

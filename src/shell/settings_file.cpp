@@ -216,7 +216,8 @@ void SaveMusicSetting() {
   SaveSettings({{kMusicKey, OnOff(musicOn)}});
 }
 
-void SaveSharingSettings() {
-  SaveSettings(
-      {{kServerKey, sharingServer}, {kShareKey, OnOff(sharingOn)}, {kNameKey, sharingName}});
+void SaveSharingSettings(bool withServer) {
+  std::vector<Setting> settings = {{kShareKey, OnOff(sharingOn)}, {kNameKey, sharingName}};
+  if (withServer) settings.insert(settings.begin(), {kServerKey, sharingServer});
+  SaveSettings(settings);
 }

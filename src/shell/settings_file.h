@@ -15,5 +15,7 @@ void LoadSettings();
 // other line; a failure is silent and loses only the setting.
 void SaveSymbolsSetting();
 void SaveMusicSetting();
-// Writes the server, whether the player shares and the name together.
-void SaveSharingSettings();
+// Writes whether the player shares and the name together, and the server with them when
+// `withServer` (one given on the command line). Otherwise the file's own server line stays as it
+// is: a build's default or a browser page's own server is never written in.
+void SaveSharingSettings(bool withServer);

@@ -44,6 +44,6 @@ bool TakeSharingChoice(const SharingChoice& choice, bool saveServer) {
     sharingOn = on;
     sharingName = kept;
   }
-  if (save) SaveSharingSettings();
+  if (save) SaveSharingSettings(saveServer);
   return true;
 }
