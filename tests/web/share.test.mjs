@@ -65,7 +65,9 @@ describe("sharing on the page", () => {
     // The first run of the session waits for the program as the test's server first compresses it.
     assert.ok(await s.waitForFrame(showsTitle, 120000), `the title ${s.problems}`);
     const settings = (await s.storedFile(kSettingsFile)).toString("latin1");
-    assert.match(settings, /\r\nserver=https:\/\/fame\.example\/\r\nshare=on\r\nname=ABC\r\n/);
+    assert.match(settings, /\r\nshare=on\r\nname=ABC\r\n/);
+    // The page's server is the page's to say at each visit: never kept in the file.
+    assert.doesNotMatch(settings, /server=/);
     await s.endRun();
 
     // The next visit shows the choice again.

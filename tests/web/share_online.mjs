@@ -88,7 +88,8 @@ try {
   await s.play("Windowed");
   await titleShown(s);
   const settings = (await s.storedFile(kSettingsFile)).toString("latin1");
-  assert.match(settings, new RegExp(`server=${origin}/\r\nshare=on\r\nname=${name}\r\n`));
+  assert.match(settings, new RegExp(`\r\nshare=on\r\nname=${name}\r\n`));
+  assert.doesNotMatch(settings, /server=/);
 
   // Games until one scores: only those are sent.
   let game = null;
