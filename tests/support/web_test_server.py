@@ -17,8 +17,9 @@ bytes; /endless a chunked body that never ends; /cut promises 1000 bytes and clo
 Whole servers for the game's own requests, whatever path follows the prefix (so that an address
 such as http://127.0.0.1:PORT/hostile/trickle stands for a server): /hostile/MODE/... answers every
 path as the hostile path /MODE does (silent, trickle, garbage, cut, endless), or with /big a
-body far over any answer's cap, /bigjson the same claiming 200 with JSON, /json-N 200 with N bytes of JSON of no use, /late an answer of a
-hall of fame after longer than any request's time limit; /hall/... answers as a small hall of
+body far over any answer's cap, /bigjson the same claiming 200 with JSON, /json-N 200 with N
+bytes of JSON of no use, /late an answer of a hall of fame after longer than any request's time
+limit; /hall/... answers as a small hall of
 fame does: a game sent is taken with its body's length as its id, the table has one row.
 """
 import os
@@ -74,6 +75,8 @@ def answer(status, body=b"", extra=""):
 
 # Far over the cap of any answer the game reads.
 HUGE = 8 << 20
+# The paths that misbehave alone, and as whole servers under /hostile/.
+HOSTILE_PATHS = ("silent", "trickle", "garbage", "cut", "endless")
 
 
 def hall_answer(method, path, body):
@@ -93,7 +96,7 @@ def hall_answer(method, path, body):
 def hostile(mode, connection):
     """Answers any path as the hostile mode; False for a mode that is none."""
     send = connection.sendall
-    if mode in ("silent", "trickle", "garbage", "cut", "endless"):
+    if mode in HOSTILE_PATHS:
         hostile_path(mode, connection)
     elif mode == "big":
         send(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % HUGE)
@@ -150,7 +153,7 @@ class Handler(socketserver.BaseRequestHandler):
                 send(answer(404, b"no such mode"))
         elif path.startswith("/hall/"):
             send(hall_answer(method, path[5:], body))
-        elif path[1:] in ("endless", "cut", "garbage", "silent", "trickle"):
+        elif path[1:] in HOSTILE_PATHS:
             hostile_path(path[1:], connection)
         elif path == "/echo":
             send(answer(200, f"{method}\n{headers.get('authorization', '')}\n"
